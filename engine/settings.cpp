@@ -1,0 +1,358 @@
+// The settings store: loading with repair of broken files, and atomic,
+// durable saving (temp file, fsync, rename, fsync of the folder).
+// Depends on the log, nlohmann-json, fmt and POSIX file calls.
+#include "engine/settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::function<bool(SettingsStep)>& faultHook() {
+  static std::function<bool(SettingsStep)> hook;
+  return hook;
+}
+
+// True when a test asked this step to fail; errno then reads like a real I/O error.
+bool injectedFault(SettingsStep step) {
+  if (faultHook() && faultHook()(step)) {
+    errno = EIO;
+    return true;
+  }
+  return false;
+}
+
+std::string errnoText() {
+  return std::strerror(errno);
+}
+
+bool readWholeFile(const fs::path& path, std::string& out, std::string& problem) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = fmt::format("cannot be opened ({})", errnoText());
+    return false;
+  }
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      problem = fmt::format("cannot be read ({})", errnoText());
+      ::close(fd);
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool syncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Some file systems cannot sync a folder at all; the rename is then as
+  // durable as they allow.
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  int savedErrno = errno;
+  ::close(fd);
+  errno = savedErrno;
+  return ok;
+}
+
+// The float's shortest decimal form as a double, so the file says 0.1 rather
+// than 0.10000000149011612 and reading it back yields the same float.
+double readableDouble(float value) {
+  std::string text = fmt::format("{}", value);
+  double result = value;
+  std::from_chars(text.data(), text.data() + text.size(), result);
+  return result;
+}
+
+std::string localStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  char text[32] = "unknown-time";
+  if (localtime_r(&now, &parts)) std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+  return text;
+}
+
+bool pathIsFree(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+}
+
+// A parse error without the library's "[json.exception...]" tag, and with the
+// offending bytes it quotes made printable.
+std::string parseProblem(const json::parse_error& error) {
+  std::string_view text = error.what();
+  if (auto tagEnd = text.find("] "); tagEnd != std::string_view::npos)
+    text.remove_prefix(tagEnd + 2);
+  std::string printable;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    printable += byte < 0x20 || byte == 0x7f ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
+  }
+  return printable;
+}
+
+}  // namespace
+
+void setSettingsFaultHook(std::function<bool(SettingsStep)> hook) {
+  faultHook() = std::move(hook);
+}
+
+Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+  assert(!file_.empty() && "use the default constructor for an in-memory store");
+  load();
+}
+
+fs::path Settings::tempFileFor(const fs::path& file) {
+  fs::path temp = file;
+  temp += ".tmp";
+  return temp;
+}
+
+void Settings::load() {
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(file_, ec);
+  if (status.type() == fs::file_type::not_found) return;  // first run
+
+  std::string bytes;
+  std::string problem;
+  if (!readWholeFile(file_, bytes, problem)) {
+    moveAside(problem);
+    return;
+  }
+  json root;
+  try {
+    root = json::parse(bytes);
+  } catch (const json::parse_error& error) {
+    moveAside(fmt::format("is not valid JSON: {}", parseProblem(error)));
+    return;
+  }
+  if (!root.is_object()) {
+    moveAside(fmt::format("holds a JSON {} instead of an object", root.type_name()));
+    return;
+  }
+
+  for (const auto& [key, value] : root.items()) {
+    std::string skipped;
+    switch (value.type()) {
+      case json::value_t::number_integer: {
+        auto number = value.get<std::int64_t>();
+        if (number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max()) {
+          values_[key] = static_cast<int>(number);
+        } else {
+          skipped = fmt::format("holds {}, too large for an int", number);
+        }
+        break;
+      }
+      case json::value_t::number_unsigned: {
+        auto number = value.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+          values_[key] = static_cast<int>(number);
+        } else {
+          skipped = fmt::format("holds {}, too large for an int", number);
+        }
+        break;
+      }
+      case json::value_t::number_float: {
+        auto number = value.get<double>();
+        if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
+          values_[key] = static_cast<float>(number);
+        } else {
+          skipped = fmt::format("holds {}, too large for a float", number);
+        }
+        break;
+      }
+      case json::value_t::string:
+        values_[key] = value.get<std::string>();
+        break;
+      default:
+        skipped = fmt::format("holds a JSON {}, not an int, float or string", value.type_name());
+        break;
+    }
+    if (!skipped.empty()) {
+      logWarning("settings: {}: key {} {}; ignoring it", file_.string(), logQuoted(key), skipped);
+    }
+  }
+}
+
+void Settings::moveAside(const std::string& problem) {
+  fs::path base = file_;
+  base += ".corrupt-" + localStamp();
+  fs::path backup = base;
+  // Several bad files within one second each keep their own backup.
+  for (int n = 1; !pathIsFree(backup) && n < 1000; ++n) {
+    backup = base;
+    backup += fmt::format("-{}", n);
+  }
+  std::string failure = "no free backup name";
+  if (pathIsFree(backup)) {
+    if (!injectedFault(SettingsStep::MoveAside) && ::rename(file_.c_str(), backup.c_str()) == 0) {
+      logError("settings: {} {}; moved it to {} and starting with empty settings", file_.string(),
+               problem, backup.string());
+      return;
+    }
+    failure = errnoText();
+  }
+  saveBlocked_ = true;
+  logError(
+      "settings: {} {}; it could not be moved aside ({}), so settings will not be saved this run",
+      file_.string(), problem, failure);
+}
+
+bool Settings::hasKey(const std::string& key) const {
+  return values_.count(key) != 0;
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const int* value = std::get_if<int>(&it->second);
+  return value ? *value : fallback;
+}
+
+float Settings::getFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const float* value = std::get_if<float>(&it->second);
+  return value ? *value : fallback;
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value ? *value : fallback;
+}
+
+void Settings::setInt(const std::string& key, int value) {
+  values_[key] = value;
+}
+
+void Settings::setFloat(const std::string& key, float value) {
+  assert(std::isfinite(value) && "settings floats must be finite");
+  if (!std::isfinite(value)) {
+    logError("settings: refusing to store {} for key {}", value, logQuoted(key));
+    return;
+  }
+  values_[key] = value;
+}
+
+void Settings::setString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+}
+
+void Settings::deleteKey(const std::string& key) {
+  values_.erase(key);
+}
+
+void Settings::deleteAll() {
+  values_.clear();
+}
+
+bool Settings::save() {
+  if (file_.empty()) return true;
+  if (saveBlocked_) {
+    logErrorOnce(fmt::format(
+        "settings: not saving {}: its broken old contents are still in the way", file_.string()));
+    return false;
+  }
+
+  json root = json::object();
+  for (const auto& [key, value] : values_) {
+    if (const int* number = std::get_if<int>(&value)) {
+      root[key] = *number;
+    } else if (const float* real = std::get_if<float>(&value)) {
+      root[key] = readableDouble(*real);
+    } else {
+      root[key] = std::get<std::string>(value);
+    }
+  }
+  std::string text;
+  try {
+    text = root.dump(2);
+  } catch (const json::type_error&) {
+    logWarning("settings: {}: some text is not valid UTF-8; saving it with replacement characters",
+               file_.string());
+    text = root.dump(2, ' ', false, json::error_handler_t::replace);
+  }
+  text += '\n';
+
+  fs::path folder = file_.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    logError("settings: cannot save {}: cannot create folder {} ({})", file_.string(),
+             folder.string(), ec.message());
+    return false;
+  }
+
+  const fs::path temp = tempFileFor(file_);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    logError("settings: cannot save {}: cannot create {} ({})", file_.string(), temp.string(),
+             errnoText());
+    return false;
+  }
+  auto giveUp = [&](const char* what) {
+    std::string reason = errnoText();
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    logError("settings: cannot save {}: {} failed ({}); the old file is unchanged", file_.string(),
+             what, reason);
+    return false;
+  };
+  if (injectedFault(SettingsStep::WriteTemp) || !writeAll(fd, text)) return giveUp("writing");
+  if (injectedFault(SettingsStep::SyncTemp) || ::fsync(fd) != 0) return giveUp("flushing to disk");
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return giveUp("closing");
+  if (injectedFault(SettingsStep::Rename) || ::rename(temp.c_str(), file_.c_str()) != 0) {
+    return giveUp("replacing the old file");
+  }
+  if (injectedFault(SettingsStep::SyncFolder) || !syncFolder(folder)) {
+    logError("settings: {} was written but its folder could not be flushed to disk ({})",
+             file_.string(), errnoText());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

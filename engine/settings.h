@@ -1,0 +1,74 @@
+// The key/value settings store (ratings asked, last play day, volume...):
+// ints, floats and strings kept in a small human-readable JSON file.
+// Depends on the log and on nlohmann-json (in the .cpp only).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// Steps of loading and saving where a test may inject a failure, standing in
+// for a full disk, a failing rename or a crash between steps.
+enum class SettingsStep { WriteTemp, SyncTemp, Rename, SyncFolder, MoveAside };
+
+// While set, the hook is asked before each step and a true answer makes that
+// step fail as if the system call had. Pass an empty function to clear it.
+void setSettingsFaultHook(std::function<bool(SettingsStep)> hook);
+
+class Settings {
+ public:
+  // In memory only: nothing is read, and save() writes nothing.
+  Settings() = default;
+
+  // Loads the file now. A missing file gives an empty store. A file that
+  // cannot be read or is not a JSON object of ints, floats and strings is
+  // logged, renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" and treated as empty,
+  // so the next save cannot destroy what the player had.
+  explicit Settings(std::filesystem::path file);
+
+  bool hasKey(const std::string& key) const;
+
+  // Each getter returns the fallback when the key is missing or holds another
+  // type; getInt never converts a float and getFloat never converts an int.
+  int getInt(const std::string& key, int fallback = 0) const;
+  float getFloat(const std::string& key, float fallback = 0.f) const;
+  std::string getString(const std::string& key, const std::string& fallback = "") const;
+
+  // A setter replaces the key's value and its type. Floats must be finite.
+  void setInt(const std::string& key, int value);
+  void setFloat(const std::string& key, float value);
+  void setString(const std::string& key, const std::string& value);
+
+  void deleteKey(const std::string& key);
+  void deleteAll();
+
+  // Writes every key to the file, creating its folder if needed. The write
+  // is atomic and durable: after a crash or power loss the file holds either
+  // the previous or the new contents. Returns false and logs on failure; the
+  // values stay in memory, so a later save can retry.
+  bool save();
+
+  const std::filesystem::path& file() const { return file_; }
+
+  // Where save() stages the new contents before renaming them over file();
+  // a leftover one is from an interrupted save and is never read.
+  static std::filesystem::path tempFileFor(const std::filesystem::path& file);
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  void load();
+  void moveAside(const std::string& problem);
+
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+  // Set when a broken file could not be moved aside; saving then would
+  // overwrite the only copy of the player's settings.
+  bool saveBlocked_ = false;
+};
+
+}  // namespace engine
