@@ -1,0 +1,108 @@
+// The engine context and the frame's outer steps.
+#include "engine/engine.h"
+
+#include <cassert>
+#include <ctime>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine* Engine::tryGet() { return gCurrent; }
+
+Engine& Engine::get() {
+  assert(gCurrent && "no Engine exists");
+  return *gCurrent;
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      resources_(config_.assetsDir),
+      screenW_(config_.screenWidth),
+      screenH_(config_.screenHeight) {
+  assert(!gCurrent && "only one Engine at a time");
+  gCurrent = this;
+  rng_.seed(config_.seed ? *config_.seed : std::random_device{}());
+  events_.setClock([this] {
+    return std::pair<double, long long>{world_ ? world_->time().time : 0.0,
+                                        world_ ? world_->time().frameCount : 0};
+  });
+  if (!config_.eventsFile.empty()) events_.open(config_.eventsFile);
+  logSink_ = addLogSink([this](LogLevel level, std::string_view text) {
+    events_.write("log", {{"level", logLevelName(level)}, {"text", std::string(text)}});
+  });
+  settings_ = config_.dataDir.empty() ? std::make_unique<Settings>()
+                                      : std::make_unique<Settings>(config_.dataDir / "settings.json");
+  world_ = std::make_unique<World>();
+  scenes_ = std::make_unique<SceneManager>(*world_, config_.assetsDir);
+  scenes_->onLoaded = [this](const std::string& name) {
+    resources_.trim();
+    events_.write("scene", {{"name", name}});
+  };
+  input_.setMouseFollowsTouch(config_.device == DeviceType::Handheld);
+}
+
+Engine::~Engine() {
+  scenes_.reset();
+  world_.reset();
+  // Services go in the reverse order of their making.
+  while (!services_.empty()) services_.pop_back();
+  removeLogSink(logSink_);
+  events_.close();
+  gCurrent = nullptr;
+}
+
+void Engine::setScreenSize(int w, int h) {
+  screenW_ = std::max(w, 1);
+  screenH_ = std::max(h, 1);
+}
+
+std::string Engine::localDate() const {
+  return config_.dateText.empty() ? localDateText(std::time(nullptr)) : config_.dateText;
+}
+
+int Engine::randomInt(int low, int high) {
+  if (high <= low) return low;
+  return std::uniform_int_distribution<int>(low, high - 1)(rng_);
+}
+
+float Engine::randomFloat(float low, float high) {
+  if (high <= low) return low;
+  // Closed range: the upper end itself can be drawn.
+  double u = static_cast<double>(rng_() >> 11) / static_cast<double>((1ull << 53) - 1);
+  return static_cast<float>(low + (high - low) * u);
+}
+
+void Engine::quit() {
+  if (!quit_) events_.write("quit");
+  quit_ = true;
+}
+
+LinkVerdict Engine::openLink(const std::string& url) {
+  LinkVerdict v = engine::openLink(url, linkOpener_);
+  const char* what = v == LinkVerdict::Opened ? "opened" : v == LinkVerdict::Refused ? "refused" : "failed";
+  events_.write("url", {{"url", url}, {"result", what}});
+  return v;
+}
+
+void Engine::frame(float dt) {
+  input_.beginFrame();
+  World& w = *world_;
+  w.advanceClock(dt);
+  scenes_->applyPending();
+  w.runPhase(Phase::Layout);
+  w.runStarts();
+  w.runUpdates();
+  w.runScheduler();
+  w.runPhase(Phase::Tweens);
+  w.runPhase(Phase::Animation);
+  w.runPhase(Phase::Physics);
+  w.runLateUpdates();
+  w.endFrame();
+}
+
+}  // namespace engine

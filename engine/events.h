@@ -1,0 +1,36 @@
+// The events file: one JSON object a line, each with the game time "t" and
+// the "frame", for tests and tools to read back what a run did (scenes
+// loaded, sounds, log lines, links, quit). Depends on nlohmann-json.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class EventLog {
+ public:
+  EventLog() = default;
+  ~EventLog();
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
+
+  // Starts writing to `file` (truncated). False and a log line on failure.
+  bool open(const std::filesystem::path& file);
+  bool isOpen() const { return out_ != nullptr; }
+  // Where "t" and "frame" come from.
+  void setClock(std::function<std::pair<double, long long>()> clock) { clock_ = std::move(clock); }
+  // Writes {"t":..,"frame":..,"type":type, ...fields}; a no-op when closed.
+  void write(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+  void close();
+
+ private:
+  std::FILE* out_ = nullptr;
+  std::function<std::pair<double, long long>()> clock_;
+  bool writing_ = false;  // a log line about a failed write must not recurse
+};
+
+}  // namespace engine

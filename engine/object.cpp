@@ -1,0 +1,256 @@
+// Scene objects: hierarchy, activity, transforms and UI rectangles.
+#include "engine/object.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+
+#include "engine/world.h"
+
+namespace engine {
+
+Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_ || o->life_->destroyed) return false;
+  return true;
+}
+
+void Object::setActive(bool active) {
+  if (active == active_) return;
+  bool was = activeInHierarchy();
+  active_ = active;
+  propagateActive(was);
+}
+
+void Object::propagateActive(bool wasActive) {
+  bool now = activeInHierarchy();
+  if (now != wasActive) world_->activationChanged(*this, now);
+}
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+Object* Object::findChild(std::string_view name) const {
+  for (auto& c : children_)
+    if (c->name_ == name && !c->destroyed()) return c.get();
+  return nullptr;
+}
+
+namespace {
+// Splits "name[3]" into ("name", 3); a plain name has index 0.
+std::pair<std::string_view, int> splitSegment(std::string_view seg) {
+  if (seg.size() > 3 && seg.back() == ']') {
+    auto open = seg.rfind('[');
+    if (open != std::string_view::npos) {
+      int index = 0;
+      auto digits = seg.substr(open + 1, seg.size() - open - 2);
+      auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+      if (ec == std::errc() && p == digits.data() + digits.size()) return {seg.substr(0, open), index};
+    }
+  }
+  return {seg, 0};
+}
+}  // namespace
+
+Object* Object::findPath(std::string_view path) const {
+  const Object* cur = this;
+  size_t start = 0;
+  while (cur && start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    auto [name, index] = splitSegment(path.substr(start, end - start));
+    const Object* next = nullptr;
+    for (auto& c : cur->children_)
+      if (c->name_ == name && !c->destroyed() && index-- == 0) {
+        next = c.get();
+        break;
+      }
+    cur = next;
+    start = end + 1;
+  }
+  return const_cast<Object*>(cur);
+}
+
+std::string Object::path() const {
+  auto segmentFor = [&](const std::vector<std::unique_ptr<Object>>& list) {
+    int same = 0, mine = 0;
+    for (auto& s : list) {
+      if (s->name_ != name_ || s->destroyed()) continue;
+      if (s.get() == this) mine = same;
+      ++same;
+    }
+    return same > 1 ? name_ + "[" + std::to_string(mine) + "]" : name_;
+  };
+  if (parent_) return parent_->path() + "/" + segmentFor(parent_->children_);
+  return segmentFor(world_->isKept(this) ? world_->keptRoots() : world_->sceneRoots());
+}
+
+bool Object::isDescendantOf(const Object* other) const {
+  for (const Object* o = parent_; o; o = o->parent_)
+    if (o == other) return true;
+  return false;
+}
+
+int Object::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_
+                             : (world_->isKept(this) ? world_->keptRoots() : world_->sceneRoots());
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void Object::setSiblingIndex(int index) {
+  if (!parent_) {
+    auto self = world_->takeRoot(*this);
+    if (self) world_->putRoot(std::move(self), index);
+    return;
+  }
+  auto& list = parent_->children_;
+  int from = siblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == from) return;
+  auto self = std::move(list[from]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + index, std::move(self));
+}
+
+void Object::setAsLastSibling() {
+  size_t n = parent_ ? parent_->children_.size()
+                     : (world_->isKept(this) ? world_->keptRoots() : world_->sceneRoots()).size();
+  setSiblingIndex(static_cast<int>(n) - 1);
+}
+
+std::unique_ptr<Object> Object::detach() {
+  if (!parent_) return world_->takeRoot(*this);
+  auto& list = parent_->children_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
+  assert(it != list.end());
+  auto self = std::move(*it);
+  list.erase(it);
+  parent_ = nullptr;
+  return self;
+}
+
+void Object::adopt(std::unique_ptr<Object> child, int index) {
+  child->parent_ = this;
+  if (index < 0 || index > static_cast<int>(children_.size()))
+    children_.push_back(std::move(child));
+  else
+    children_.insert(children_.begin() + index, std::move(child));
+}
+
+void Object::setParent(Object* parent, bool keepWorld) {
+  assert(parent != this && (!parent || !parent->isDescendantOf(this)));
+  if (parent == parent_ && parent) return;
+  Mat4 world = worldMatrix();
+  bool was = activeInHierarchy();
+  auto self = detach();
+  if (!self) return;
+  if (parent)
+    parent->adopt(std::move(self));
+  else
+    world_->putRoot(std::move(self));
+  if (keepWorld) {
+    Mat4 parentInv = parent ? parent->worldMatrix().inverseAffine() : Mat4{};
+    setLocalPosition(parentInv.transformPoint(world.origin()));
+  }
+  propagateActive(was);
+}
+
+// --- transform ----------------------------------------------------------
+
+Vec2 Object::anchorReference() const {
+  if (!rect_ || !parent_ || !parent_->rect_) return {};
+  Rect pr = parent_->localRect();
+  Vec2 a = lerp(rect_->anchorMin, rect_->anchorMax, 0.f);
+  Vec2 span = rect_->anchorMax - rect_->anchorMin;
+  Vec2 at{a.x + span.x * rect_->pivot.x, a.y + span.y * rect_->pivot.y};
+  return {pr.x + pr.w * at.x, pr.y + pr.h * at.y};
+}
+
+Vec3 Object::localPosition() const {
+  if (!rect_) return localPos_;
+  Vec2 p = anchorReference() + rect_->anchoredPosition;
+  return {p.x, p.y, localPos_.z};
+}
+
+void Object::setLocalPosition(Vec3 p) {
+  if (rect_) rect_->anchoredPosition = p.xy() - anchorReference();
+  localPos_ = p;
+}
+
+void Object::setAnchoredPosition(Vec2 p) {
+  if (rect_) rect_->anchoredPosition = p;
+}
+
+Mat4 Object::localMatrix() const { return Mat4::trs(localPosition(), euler_, scale_); }
+
+Mat4 Object::worldMatrix() const {
+  Mat4 m = localMatrix();
+  for (const Object* o = parent_; o; o = o->parent_) m = o->localMatrix() * m;
+  return m;
+}
+
+void Object::setWorldPosition(Vec3 p) {
+  Vec3 local = parent_ ? parent_->worldMatrix().inverseAffine().transformPoint(p) : p;
+  setLocalPosition(local);
+}
+
+void Object::setUp(Vec3 dir) {
+  Vec3 d = parent_ ? parent_->worldMatrix().inverseAffine().transformVector(dir) : dir;
+  if (d.x == 0 && d.y == 0) return;
+  euler_ = {0, 0, std::atan2(-d.x, d.y) * kRadToDeg};
+}
+
+Vec2 Object::size() const {
+  if (!rect_) return {};
+  Vec2 s = rect_->sizeDelta;
+  if (parent_ && parent_->rect_) {
+    Vec2 ps = parent_->size();
+    s += Vec2{(rect_->anchorMax.x - rect_->anchorMin.x) * ps.x,
+              (rect_->anchorMax.y - rect_->anchorMin.y) * ps.y};
+  }
+  return s;
+}
+
+void Object::setSize(Vec2 s) {
+  if (!rect_) return;
+  rect_->sizeDelta = rect_->sizeDelta + (s - size());
+}
+
+Rect Object::localRect() const {
+  if (!rect_) return {};
+  Vec2 s = size();
+  return {-rect_->pivot.x * s.x, -rect_->pivot.y * s.y, s.x, s.y};
+}
+
+// --- components ----------------------------------------------------------
+
+Component* Object::addComponent(std::unique_ptr<Component> c) {
+  assert(c && !c->object_);
+  c->object_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  world_->componentAdded(*raw);
+  return raw;
+}
+
+void Object::destroy(float delay) {
+  if (destroyed()) return;
+  world_->scheduleDestroy(*this, delay);
+}
+
+void Object::markDestroyed() {
+  life_->destroyed = true;
+  for (auto& c : components_) c->life_->destroyed = true;
+  for (auto& ch : children_) ch->markDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// The component type registry and the codecs of plain field values.
+#include "engine/registry.h"
+
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace engine {
+
+void LoadContext::error(std::string_view field, std::string_view what) {
+  errors.push_back(objectPath + ", field \"" + std::string(field) + "\": " + std::string(what));
+}
+
+Object* CopyContext::map(Object* o) const {
+  auto it = objects.find(o);
+  return it == objects.end() ? o : it->second;
+}
+
+Component* CopyContext::map(Component* c) const {
+  Object* src = c->object();
+  auto it = objects.find(src);
+  if (it == objects.end()) return c;
+  // The component at the same index on the copy.
+  const auto& from = src->components();
+  const auto& to = it->second->components();
+  for (size_t i = 0; i < from.size() && i < to.size(); ++i)
+    if (from[i].get() == c) return to[i].get();
+  return nullptr;
+}
+
+const FieldInfo* ComponentType::findField(std::string_view name) const {
+  for (const ComponentType* t = this; t; t = t->base_)
+    for (auto& f : t->fields_)
+      if (f.name == name) return &f;
+  return nullptr;
+}
+
+const MethodInfo* ComponentType::findMethod(std::string_view name) const {
+  for (const ComponentType* t = this; t; t = t->base_)
+    for (auto& m : t->methods_)
+      if (m.name == name) return &m;
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> ComponentType::allFields() const {
+  std::vector<const ComponentType*> chain;
+  for (const ComponentType* t = this; t; t = t->base_) chain.push_back(t);
+  std::vector<const FieldInfo*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (auto& f : (*it)->fields_) out.push_back(&f);
+  return out;
+}
+
+bool ComponentType::isA(const ComponentType& other) const {
+  for (const ComponentType* t = this; t; t = t->base_)
+    if (t == &other) return true;
+  return false;
+}
+
+TypeRegistry& TypeRegistry::global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+const ComponentType* TypeRegistry::find(std::string_view name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : it->second.get();
+}
+
+std::vector<const ComponentType*> TypeRegistry::all() const {
+  std::vector<const ComponentType*> out;
+  for (auto& [name, t] : types_) out.push_back(t.get());
+  return out;
+}
+
+std::string describeJsonType(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list of " + std::to_string(j.size());
+    case Json::value_t::object: return "an object";
+    default: return "an unknown value";
+  }
+}
+
+// --- plain values -------------------------------------------------------
+
+bool readValue(const Json& j, bool& v, LoadContext&) {
+  if (!j.is_boolean()) return false;
+  v = j.get<bool>();
+  return true;
+}
+bool readValue(const Json& j, int& v, LoadContext&) {
+  if (!j.is_number_integer()) return false;
+  auto x = j.get<long long>();
+  if (x < INT32_MIN || x > INT32_MAX) return false;
+  v = static_cast<int>(x);
+  return true;
+}
+bool readValue(const Json& j, float& v, LoadContext&) {
+  if (!j.is_number()) return false;
+  v = j.get<float>();
+  return true;
+}
+bool readValue(const Json& j, double& v, LoadContext&) {
+  if (!j.is_number()) return false;
+  v = j.get<double>();
+  return true;
+}
+bool readValue(const Json& j, std::string& v, LoadContext&) {
+  if (!j.is_string()) return false;
+  v = j.get<std::string>();
+  return true;
+}
+
+namespace {
+bool readFloats(const Json& j, float* out, size_t min, size_t max) {
+  if (!j.is_array() || j.size() < min || j.size() > max) return false;
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+}  // namespace
+
+bool readValue(const Json& j, Vec2& v, LoadContext&) {
+  float f[2];
+  if (!readFloats(j, f, 2, 2)) return false;
+  v = {f[0], f[1]};
+  return true;
+}
+bool readValue(const Json& j, Vec3& v, LoadContext&) {
+  float f[3] = {0, 0, 0};
+  if (!readFloats(j, f, 2, 3)) return false;  // z may be left out
+  v = {f[0], f[1], f[2]};
+  return true;
+}
+bool readValue(const Json& j, Color& v, LoadContext&) {
+  if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
+    std::string s = j.get<std::string>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    unsigned long x = 0;
+    try {
+      size_t used = 0;
+      x = std::stoul(s.substr(1), &used, 16);
+      if (used != s.size() - 1) return false;
+    } catch (...) {
+      return false;
+    }
+    if (s.size() == 7) x = (x << 8) | 0xff;
+    v = {((x >> 24) & 0xff) / 255.f, ((x >> 16) & 0xff) / 255.f, ((x >> 8) & 0xff) / 255.f,
+         (x & 0xff) / 255.f};
+    return true;
+  }
+  float f[4] = {1, 1, 1, 1};
+  if (!readFloats(j, f, 3, 4)) return false;
+  v = {f[0], f[1], f[2], f[3]};
+  return true;
+}
+
+template <typename T, typename Load>
+static bool readResource(const Json& j, std::shared_ptr<T>& v, Load load) {
+  if (j.is_null()) {
+    v.reset();
+    return true;
+  }
+  if (!j.is_string()) return false;
+  Engine* e = Engine::tryGet();
+  v = e ? load(e->resources(), j.get<std::string>()) : nullptr;
+  return true;  // a missing file is logged by Resources and leaves the field empty
+}
+
+bool readValue(const Json& j, std::shared_ptr<Sprite>& v, LoadContext&) {
+  return readResource(j, v, [](Resources& r, const std::string& p) { return r.sprite(p); });
+}
+bool readValue(const Json& j, std::shared_ptr<Texture>& v, LoadContext&) {
+  return readResource(j, v, [](Resources& r, const std::string& p) { return r.texture(p); });
+}
+bool readValue(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext&) {
+  return readResource(j, v, [](Resources& r, const std::string& p) { return r.audio(p); });
+}
+bool readValue(const Json& j, std::shared_ptr<Template>& v, LoadContext&) {
+  return readResource(j, v, [](Resources& r, const std::string& p) { return r.templ(p); });
+}
+bool readValue(const Json& j, std::shared_ptr<Font>& v, LoadContext&) {
+  return readResource(j, v, [](Resources& r, const std::string& p) { return r.font(p); });
+}
+
+Json writeValue(bool v, const SaveContext&) { return v; }
+Json writeValue(int v, const SaveContext&) { return v; }
+Json writeValue(float v, const SaveContext&) { return v; }
+Json writeValue(double v, const SaveContext&) { return v; }
+Json writeValue(const std::string& v, const SaveContext&) { return v; }
+Json writeValue(Vec2 v, const SaveContext&) { return Json::array({v.x, v.y}); }
+Json writeValue(Vec3 v, const SaveContext&) { return Json::array({v.x, v.y, v.z}); }
+Json writeValue(Color v, const SaveContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json writeValue(const std::shared_ptr<Sprite>& v, const SaveContext&) {
+  return v ? Json(v->path()) : Json(nullptr);
+}
+Json writeValue(const std::shared_ptr<Texture>& v, const SaveContext&) {
+  return v && !v->path().empty() ? Json(v->path()) : Json(nullptr);
+}
+Json writeValue(const std::shared_ptr<AudioClip>& v, const SaveContext&) {
+  return v ? Json(v->path()) : Json(nullptr);
+}
+Json writeValue(const std::shared_ptr<Template>& v, const SaveContext&) {
+  return v ? Json(v->path()) : Json(nullptr);
+}
+Json writeValue(const std::shared_ptr<Font>& v, const SaveContext&) {
+  return v ? Json(v->path()) : Json(nullptr);
+}
+
+std::string refPath(const Object* o, const SaveContext& ctx) {
+  return ctx.pathOf ? ctx.pathOf(o) : o->path();
+}
+
+namespace detail {
+Object* objectOf(Component* c) { return c->object(); }
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// Resources by path: sprites, textures, sound clips, object templates and
+// fonts, resolved from a path such as "Sprite/Start/logo" to a file under
+// the assets folder, loaded once and cached. Depends on texture, log,
+// SDL2_image (SVG and PNG) and nlohmann-json (templates).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/texture.h"
+
+namespace engine {
+
+// A sound clip. Its samples are the audio module's business (`data`); the
+// clip itself knows its file and its length in seconds.
+class AudioClip {
+ public:
+  AudioClip(std::string path, std::filesystem::path file, float length)
+      : path_(std::move(path)), file_(std::move(file)), length_(length) {}
+  const std::string& path() const { return path_; }
+  const std::filesystem::path& file() const { return file_; }
+  float length() const { return length_; }
+  std::shared_ptr<void> data;  // decoded samples, owned by the audio module
+
+ private:
+  std::string path_;
+  std::filesystem::path file_;
+  float length_;
+};
+
+// An object template ("Prefab/..."): the parsed description of one object
+// hierarchy, instantiated by the scene loader.
+class Template {
+ public:
+  Template(std::string path, std::filesystem::path file, nlohmann::json root)
+      : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
+  const std::string& path() const { return path_; }
+  const std::filesystem::path& file() const { return file_; }
+  const nlohmann::json& root() const { return root_; }
+
+ private:
+  std::string path_;
+  std::filesystem::path file_;
+  nlohmann::json root_;
+};
+
+// A font file; the text renderer opens it at the sizes it needs.
+class Font {
+ public:
+  Font(std::string path, std::filesystem::path file, int faceIndex)
+      : path_(std::move(path)), file_(std::move(file)), faceIndex_(faceIndex) {}
+  const std::string& path() const { return path_; }
+  const std::filesystem::path& file() const { return file_; }
+  int faceIndex() const { return faceIndex_; }
+  std::shared_ptr<void> data;  // the text renderer's open faces
+
+ private:
+  std::string path_;
+  std::filesystem::path file_;
+  int faceIndex_;
+};
+
+// Measures a clip's length; the audio module installs a decoder. Without
+// one, clips are found and have length 0.
+using AudioClipLoader = std::function<bool(AudioClip& clip, std::string& error)>;
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path assetsDir);
+  const std::filesystem::path& assetsDir() const { return dir_; }
+
+  // Each returns the cached object for a path seen before. A missing or
+  // broken file is logged once and yields null; callers leave the effect out.
+  std::shared_ptr<Sprite> sprite(std::string_view path);      // .svg or .png
+  std::shared_ptr<Texture> texture(std::string_view path);    // .png or .svg, readable
+  std::shared_ptr<AudioClip> audio(std::string_view path);    // .ogg or .wav
+  std::shared_ptr<Template> templ(std::string_view path);     // .json
+  // "" or "default": a system font covering Latin and Chinese.
+  std::shared_ptr<Font> font(std::string_view path = "");
+
+  // The file for a resource path with one of the extensions, or empty. A
+  // path that is absolute or climbs out of the assets folder is refused.
+  std::filesystem::path resolve(std::string_view path, std::initializer_list<const char*> exts) const;
+  static bool isSafePath(std::string_view path);
+
+  void setAudioClipLoader(AudioClipLoader loader) { audioLoader_ = std::move(loader); }
+  // Drops cached resources nothing else holds (called at scene loads).
+  void trim();
+  // SVG pictures are rendered so that their longer side has at least this
+  // many pixels (at most 2048), so small emoji stay sharp when scaled up.
+  static constexpr int kMinSvgRaster = 384;
+
+ private:
+  std::shared_ptr<Texture> loadPicture(std::string_view path, std::filesystem::path& file, Vec2& nativeSize);
+  void missing(std::string_view kind, std::string_view path, std::string_view what);
+
+  std::filesystem::path dir_;
+  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+  std::map<std::string, std::shared_ptr<Template>, std::less<>> templates_;
+  std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts_;
+  AudioClipLoader audioLoader_;
+};
+
+}  // namespace engine

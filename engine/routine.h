@@ -1,0 +1,104 @@
+// Timed routines: C++ coroutines that wait game seconds, frames or a
+// condition, then resume. Depends on nothing; the Scheduler runs them.
+//
+//   engine::Routine blink(Image* img) {
+//     co_await engine::WaitSeconds{0.5f};
+//     img->setColor(...);
+//   }
+//   component->startRoutine(blink(img));
+//
+// A routine belongs to the component that started it and ends with that
+// component's object (destroyed or deactivated): it is then destroyed at its
+// current suspension point and never resumes, so captured pointers to that
+// object's parts are never touched again.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+class Routine {
+ public:
+  enum class WaitKind { None, Seconds, Frame, Until };
+  struct promise_type {
+    WaitKind kind = WaitKind::None;
+    float seconds = 0;
+    std::function<bool()> until;
+    std::exception_ptr error;
+
+    Routine get_return_object() {
+      return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { reset(); }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  bool done() const { return !handle_ || handle_.done(); }
+  // Runs the routine up to its next wait. Returns false once it has finished.
+  bool resume() {
+    if (done()) return false;
+    handle_.promise().kind = WaitKind::None;
+    handle_.resume();
+    return !handle_.done();
+  }
+  promise_type& promise() { return handle_.promise(); }
+  void reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+
+ private:
+  Handle handle_;
+};
+
+// Waits the given game seconds (0 or less: the next frame).
+struct WaitSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().kind = Routine::WaitKind::Seconds;
+    h.promise().seconds = seconds;
+  }
+  void await_resume() const noexcept {}
+};
+
+// Waits for the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().kind = Routine::WaitKind::Frame; }
+  void await_resume() const noexcept {}
+};
+
+// Waits until the condition holds; it is checked once a frame.
+struct WaitUntil {
+  std::function<bool()> condition;
+  bool await_ready() const { return condition(); }
+  void await_suspend(Routine::Handle h) {
+    h.promise().kind = Routine::WaitKind::Until;
+    h.promise().until = std::move(condition);
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

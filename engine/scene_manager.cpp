@@ -1,0 +1,111 @@
+// Scene loads by name, at once or in the background.
+#include "engine/scene_manager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/scene_io.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+SceneManager::SceneManager(World& world, fs::path assetsDir) : world_(world), dir_(std::move(assetsDir)) {}
+
+SceneManager::~SceneManager() {
+  if (async_.valid()) async_.wait();
+}
+
+fs::path SceneManager::fileOf(const std::string& name) const {
+  if (!Resources::isSafePath(name)) return {};
+  return dir_ / "Scenes" / (name + ".json");
+}
+
+bool SceneManager::exists(const std::string& name) const {
+  std::error_code ec;
+  fs::path f = fileOf(name);
+  return !f.empty() && fs::is_regular_file(f, ec);
+}
+
+void SceneManager::load(const std::string& name) { pending_ = name; }
+
+void SceneManager::loadAsync(const std::string& name) {
+  if (async_.valid()) {
+    logWarning("scene \"{}\" is still loading; \"{}\" waits for the next frame", active_, name);
+    pending_ = name;
+    return;
+  }
+  fs::path file = fileOf(name);
+  async_ = std::async(std::launch::async, [name, file] { return readAndParse(name, file); });
+}
+
+SceneManager::Parsed SceneManager::readAndParse(const std::string& name, const fs::path& file) {
+  Parsed p{name, {}, {}};
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec)) {
+    p.errors.push_back("scene \"" + name + "\" does not exist (no " +
+                       (file.empty() ? std::string("valid scene name") : file.string()) + ")");
+    return p;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (!in && !in.eof()) {
+    p.errors.push_back(file.string() + ": cannot be read");
+    return p;
+  }
+  parseSceneText(ss.str(), file.string(), p.doc, p.errors);
+  return p;
+}
+
+bool SceneManager::switchTo(Parsed parsed) {
+  if (!parsed.errors.empty()) {
+    for (auto& e : parsed.errors) logError("scene not loaded: {}", e);
+    return false;
+  }
+  // Build the new scene aside first, so a broken file leaves the old one.
+  Object* staging = world_.createObject("__next_scene");
+  staging->setActive(false);
+  std::vector<Object*> roots;
+  std::vector<std::string> errors;
+  std::string file = fileOf(parsed.name).string();
+  if (!buildObjects(world_, parsed.doc["objects"], file, staging, roots, errors)) {
+    for (auto& e : errors) logError("scene not loaded: {}", e);
+    world_.releaseStaging(*staging);
+    return false;
+  }
+  // Move the built roots out before clearing, then wake them as a scene.
+  world_.suspendAwake();
+  std::vector<Object*> moved;
+  for (Object* r : roots) moved.push_back(r);
+  world_.clearSceneExcept(staging);
+  for (Object* r : moved) r->setParent(nullptr);
+  world_.releaseStaging(*staging);
+  active_ = parsed.name;
+  world_.resumeAwake(moved);
+  if (onLoaded) onLoaded(active_);
+  return true;
+}
+
+bool SceneManager::loadNow(const std::string& name) {
+  pending_.reset();
+  return switchTo(readAndParse(name, fileOf(name)));
+}
+
+bool SceneManager::applyPending() {
+  if (async_.valid() && async_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Parsed p = async_.get();
+    return switchTo(std::move(p));
+  }
+  if (pending_ && !async_.valid()) {
+    std::string name = *pending_;
+    pending_.reset();
+    return switchTo(readAndParse(name, fileOf(name)));
+  }
+  return false;
+}
+
+}  // namespace engine

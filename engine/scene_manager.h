@@ -1,0 +1,60 @@
+// Loading scenes by name: "NAME" is assets/Scenes/NAME.json. A load asked
+// for during a frame happens at the next frame's scene-switch step; a
+// background load reads and parses the file on a worker thread while the
+// running scene goes on. Depends on scene_io and world.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/registry.h"
+
+namespace engine {
+
+class World;
+
+class SceneManager {
+ public:
+  SceneManager(World& world, std::filesystem::path assetsDir);
+  ~SceneManager();
+
+  bool exists(const std::string& name) const;
+  std::filesystem::path fileOf(const std::string& name) const;
+  // Loads at the next scene-switch step (the last request of a frame wins).
+  void load(const std::string& name);
+  // Parses in the background; switches at the first scene-switch step after
+  // the file is ready. The running scene goes on meanwhile.
+  void loadAsync(const std::string& name);
+  bool loading() const { return pending_.has_value() || async_.valid(); }
+  const std::string& activeName() const { return active_; }
+
+  // Replaces the running scene now. A missing or broken file is logged
+  // (file, object path, field) and the running scene stays. Returns success.
+  bool loadNow(const std::string& name);
+  // The frame's scene-switch step: applies a pending or finished load.
+  bool applyPending();
+
+  // Called after each successful switch with the new scene's name.
+  std::function<void(const std::string&)> onLoaded;
+
+ private:
+  struct Parsed {
+    std::string name;
+    Json doc;
+    std::vector<std::string> errors;
+  };
+  static Parsed readAndParse(const std::string& name, const std::filesystem::path& file);
+  bool switchTo(Parsed parsed);
+
+  World& world_;
+  std::filesystem::path dir_;
+  std::string active_;
+  std::optional<std::string> pending_;
+  std::future<Parsed> async_;
+};
+
+}  // namespace engine

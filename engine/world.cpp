@@ -1,0 +1,356 @@
+// The running scene, kept objects, life steps and the frame order.
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log.h"
+
+namespace engine {
+
+World::World() = default;
+
+World::~World() {
+  scheduler_.clear();
+  auto releaseAll = [&](std::vector<std::unique_ptr<Object>>& roots) {
+    while (!roots.empty()) {
+      Object& o = *roots.back();
+      o.markDestroyed();
+      releaseNow(o);
+      dead_.clear();
+    }
+  };
+  releaseAll(sceneRoots_);
+  releaseAll(keptRoots_);
+}
+
+Object* World::createObject(std::string name, Object* parent) {
+  auto o = std::make_unique<Object>(*this, std::move(name));
+  Object* raw = o.get();
+  if (parent)
+    parent->adopt(std::move(o));
+  else
+    sceneRoots_.push_back(std::move(o));
+  return raw;
+}
+
+std::vector<Object*> World::allRoots() const {
+  std::vector<Object*> out;
+  out.reserve(keptRoots_.size() + sceneRoots_.size());
+  for (auto& r : keptRoots_)
+    if (!r->destroyed()) out.push_back(r.get());
+  for (auto& r : sceneRoots_)
+    if (!r->destroyed()) out.push_back(r.get());
+  return out;
+}
+
+namespace {
+Object* findByName(Object* o, std::string_view name) {
+  if (!o->activeInHierarchy()) return nullptr;
+  if (o->name() == name) return o;
+  for (auto& c : o->children())
+    if (Object* f = findByName(c.get(), name)) return f;
+  return nullptr;
+}
+}  // namespace
+
+Object* World::find(std::string_view nameOrPath) const {
+  if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+  auto slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos) {
+    for (Object* r : allRoots())
+      if (Object* f = findByName(r, nameOrPath)) return f;
+    return nullptr;
+  }
+  std::string_view first = nameOrPath.substr(0, slash);
+  for (Object* r : allRoots())
+    if (r->name() == first)
+      if (Object* f = r->findPath(nameOrPath.substr(slash + 1))) return f;
+  return nullptr;
+}
+
+void World::keepAcrossLoads(Object* o) {
+  if (!o) return;
+  Object* root = o->root();
+  if (isKept(root)) return;
+  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(), [&](auto& r) { return r.get() == root; });
+  if (it == sceneRoots_.end()) return;
+  keptRoots_.push_back(std::move(*it));
+  sceneRoots_.erase(it);
+}
+
+bool World::isKept(const Object* o) const {
+  return std::any_of(keptRoots_.begin(), keptRoots_.end(), [&](auto& r) { return r.get() == o; });
+}
+
+void World::clearScene() { clearSceneExcept(nullptr); }
+
+void World::clearSceneExcept(Object* spare) {
+  std::vector<Object*> doomed;
+  for (auto& r : sceneRoots_)
+    if (r.get() != spare) doomed.push_back(r.get());
+  auto inDoomed = [&](Object* o) {
+    return std::find(doomed.begin(), doomed.end(), o->root()) != doomed.end();
+  };
+  // Releases already asked for inside the doomed trees go with them.
+  std::erase_if(pendingRelease_, inDoomed);
+  std::erase_if(pendingComponents_, [&](Component* c) { return inDoomed(c->object()); });
+  for (Object* r : doomed) r->markDestroyed();
+  for (Object* r : doomed) releaseNow(*r);
+  dead_.clear();
+  deadComponents_.clear();
+  std::erase_if(startQueue_, [](const Ref<Component>& c) { return !c; });
+}
+
+std::unique_ptr<Object> World::takeRoot(Object& o) {
+  for (auto* list : {&sceneRoots_, &keptRoots_}) {
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& r) { return r.get() == &o; });
+    if (it != list->end()) {
+      auto self = std::move(*it);
+      list->erase(it);
+      return self;
+    }
+  }
+  return nullptr;
+}
+
+void World::putRoot(std::unique_ptr<Object> o, int index) {
+  o->parent_ = nullptr;
+  if (index < 0 || index > static_cast<int>(sceneRoots_.size()))
+    sceneRoots_.push_back(std::move(o));
+  else
+    sceneRoots_.insert(sceneRoots_.begin() + index, std::move(o));
+}
+
+int World::addSystem(Phase phase, std::function<void(float)> step) {
+  systems_.push_back({nextSystemId_, phase, std::move(step)});
+  return nextSystemId_++;
+}
+
+void World::removeSystem(int id) {
+  std::erase_if(systems_, [&](const System& s) { return s.id == id; });
+}
+
+// --- life steps ------------------------------------------------------------
+
+void World::componentAdded(Component& c) {
+  if (awakeSuspended() || !c.object_->activeInHierarchy()) return;
+  wake(c);
+}
+
+void World::wake(Component& c) {
+  if (c.destroyed()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+  }
+  if (c.enabled_ && !c.live_ && !c.destroyed() && c.object_->activeInHierarchy()) enable(c);
+}
+
+void World::enable(Component& c) {
+  c.live_ = true;
+  c.onEnable();
+  if (!c.started_) startQueue_.emplace_back(&c);
+}
+
+void World::disable(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.onDisable();
+}
+
+void World::resumeAwake(const std::vector<Object*>& trees) {
+  assert(awakeSuspended_ > 0);
+  --awakeSuspended_;
+  if (awakeSuspended()) return;
+  for (Object* t : trees)
+    if (t && t->activeInHierarchy()) activationChanged(*t, true);
+}
+
+void World::activationChanged(Object& o, bool nowActive) {
+  if (awakeSuspended()) return;
+  // Walk the subtree whose activity follows o: children inactive by
+  // themselves are left as they are.
+  std::vector<Object*> stack{&o};
+  while (!stack.empty()) {
+    Object* cur = stack.back();
+    stack.pop_back();
+    if (!nowActive) scheduler_.stopRoutinesOf(*cur);
+    for (size_t i = 0; i < cur->components_.size(); ++i) {
+      Component& c = *cur->components_[i];
+      if (nowActive)
+        wake(c);
+      else
+        disable(c);
+    }
+    for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it)
+      if ((*it)->active_) stack.push_back(it->get());
+  }
+}
+
+void World::componentEnabledChanged(Component& c) {
+  if (!c.object_->activeInHierarchy() || awakeSuspended()) return;
+  if (c.enabled_)
+    wake(c);
+  else
+    disable(c);
+}
+
+void World::scheduleDestroy(Object& o, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({Ref<Object>(&o), {}, time_.time + delay});
+    return;
+  }
+  o.markDestroyed();
+  pendingRelease_.push_back(&o);
+}
+
+void World::scheduleDestroy(Component& c, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({{}, Ref<Component>(&c), time_.time + delay});
+    return;
+  }
+  c.life_->destroyed = true;
+  pendingComponents_.push_back(&c);
+}
+
+void World::releaseNow(Object& o) {
+  // Disable and destroy the whole subtree's components, then detach.
+  std::vector<Object*> all{&o};
+  for (size_t i = 0; i < all.size(); ++i)
+    for (auto& ch : all[i]->children_) all.push_back(ch.get());
+  for (Object* cur : all) {
+    scheduler_.stopRoutinesOf(*cur);
+    for (auto& c : cur->components_) {
+      disable(*c);
+      scheduler_.cancelCalls(*c);
+    }
+  }
+  for (Object* cur : all)
+    for (auto& c : cur->components_)
+      if (c->awoken_) {
+        c->awoken_ = false;
+        c->onDestroy();
+      }
+  auto self = o.detach();
+  if (self) dead_.push_back(std::move(self));
+}
+
+void World::releaseStaging(Object& holder) {
+  holder.markDestroyed();
+  releaseNow(holder);
+}
+
+void World::flushDelayedDestroys() {
+  auto due = std::partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                            [&](const PendingDestroy& p) { return p.due > time_.time; });
+  std::vector<PendingDestroy> now(std::make_move_iterator(due), std::make_move_iterator(delayedDestroys_.end()));
+  delayedDestroys_.erase(due, delayedDestroys_.end());
+  for (auto& p : now) {
+    if (Object* o = p.object.get()) scheduleDestroy(*o, 0);
+    if (Component* c = p.component.get()) scheduleDestroy(*c, 0);
+  }
+}
+
+void World::endFrame() {
+  flushDelayedDestroys();
+  // onDestroy may destroy more; keep going until nothing is pending.
+  while (!pendingRelease_.empty() || !pendingComponents_.empty()) {
+    auto objects = std::move(pendingRelease_);
+    pendingRelease_.clear();
+    for (Object* o : objects) {
+      // Skip objects already released with a destroyed ancestor.
+      bool underDead = false;
+      for (Object* p = o->parent_; p; p = p->parent_)
+        if (std::find(objects.begin(), objects.end(), p) != objects.end()) underDead = true;
+      if (!underDead) releaseNow(*o);
+    }
+    auto comps = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (Component* c : comps) {
+      Object* owner = c->object_;
+      auto& list = owner->components_;
+      auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+      if (it == list.end()) continue;  // released with its object
+      disable(*c);
+      scheduler_.cancelCalls(*c);
+      scheduler_.stopRoutines(*c);
+      if (c->awoken_) c->onDestroy();
+      deadComponents_.push_back(std::move(*it));
+      list.erase(it);
+    }
+  }
+  dead_.clear();
+  deadComponents_.clear();
+}
+
+void World::collect(std::vector<Component*>& out) const {
+  out.clear();
+  std::vector<const Object*> stack;
+  auto visit = [&](const Object* root) {
+    stack.push_back(root);
+    while (!stack.empty()) {
+      const Object* o = stack.back();
+      stack.pop_back();
+      if (!o->active_ || o->destroyed()) continue;
+      for (auto& c : o->components_)
+        if (c->live_ && c->started_) out.push_back(c.get());
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  };
+  for (auto& r : keptRoots_) visit(r.get());
+  for (auto& r : sceneRoots_) visit(r.get());
+}
+
+void World::advanceClock(float dt) {
+  time_.deltaTime = dt;
+  time_.time += dt;
+  ++time_.frameCount;
+}
+
+void World::runPhase(Phase phase) {
+  for (size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i].phase == phase) systems_[i].step(time_.deltaTime);
+}
+
+void World::runStarts() {
+  // Starts may enable or create more components; those start next frame.
+  auto queue = std::move(startQueue_);
+  startQueue_.clear();
+  for (auto& ref : queue) {
+    Component* c = ref.get();
+    if (!c || c->started_) continue;
+    if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
+    c->started_ = true;
+    c->start();
+  }
+}
+
+void World::runUpdates() {
+  collect(snapshot_);
+  for (Component* c : snapshot_)
+    if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy()) c->update();
+}
+
+void World::runScheduler() { scheduler_.step(time_.time); }
+
+void World::runLateUpdates() {
+  collect(snapshot_);
+  for (Component* c : snapshot_)
+    if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy()) c->lateUpdate();
+}
+
+void World::step(float dt) {
+  advanceClock(dt);
+  runPhase(Phase::Layout);
+  runStarts();
+  runUpdates();
+  runScheduler();
+  runPhase(Phase::Tweens);
+  runPhase(Phase::Animation);
+  runPhase(Phase::Physics);
+  runLateUpdates();
+  endFrame();
+}
+
+}  // namespace engine
