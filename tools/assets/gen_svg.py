@@ -117,15 +117,19 @@ def group(children, transform=None, **kw):
     return f"<g{attrs(transform=transform, **kw)}>" + "".join(children) + "</g>"
 
 
-def linear(gid, stops, x1=0, y1=0, x2=0, y2=1):
+def linear(gid, stops, x1, y1, x2, y2):
+    """A linear gradient in user space (absolute coordinates): nanosvg reads
+    bounding-box fractions such as y2="1" as pixels, so they are not used."""
     s = "".join(el("stop", offset=o, stop_color=c, stop_opacity=a) for o, c, a in stops)
-    return (f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">'
-            f"{s}</linearGradient>")
+    return (f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" x1="{num(x1)}" y1="{num(y1)}" '
+            f'x2="{num(x2)}" y2="{num(y2)}">{s}</linearGradient>')
 
 
-def radial(gid, stops, cx=0.5, cy=0.5, r=0.5):
+def radial(gid, stops, cx, cy, r):
+    """A radial gradient in user space (see linear)."""
     s = "".join(el("stop", offset=o, stop_color=c, stop_opacity=a) for o, c, a in stops)
-    return f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}">{s}</radialGradient>'
+    return (f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="{num(cx)}" cy="{num(cy)}" '
+            f'r="{num(r)}">{s}</radialGradient>')
 
 
 def document(w, h, body, defs=()):
@@ -257,7 +261,7 @@ def tree(x, y, s):
 
 
 def sky_gradient():
-    return linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)])
+    return linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1920)
 
 
 def start_bg():
@@ -300,7 +304,7 @@ def menu_bg():
     # floor
     body.append(rect(0, 1780, 1080, 140, 0, "#F5C99B"))
     body.append(rect(0, 1776, 1080, 14, 0, "#E0A570"))
-    return document(1080, 1920, body, [linear("wall", [(0, LILAC, 1), (1, BLUSH, 1)])])
+    return document(1080, 1920, body, [linear("wall", [(0, LILAC, 1), (1, BLUSH, 1)], 0, 0, 0, 1920)])
 
 
 def menu_frame():
@@ -349,7 +353,7 @@ def lizi_star():
 
 def lizi_dot():
     return document(64, 64, [circle(32, 32, 32, "url(#soft)")],
-                    [radial("soft", [(0, WHITE, 1), (0.45, WHITE, 0.85), (1, WHITE, 0)])])
+                    [radial("soft", [(0, WHITE, 1), (0.45, WHITE, 0.85), (1, WHITE, 0)], 32, 32, 32)])
 
 
 def lizi_puff():
@@ -390,7 +394,7 @@ def common_water():
         x0 = -60 if i % 2 else 0
         d = f"M{x0} {y}" + "".join(f" q45 -24 90 0 t90 0" for _ in range(7))
         body.append(path(d, "none", WHITE, 8, stroke_opacity=0.45))
-    return document(1080, 720, body, [linear("water", [(0, "#4CC3F0", 1), (1, "#1E88D6", 1)])])
+    return document(1080, 720, body, [linear("water", [(0, "#4CC3F0", 1), (1, "#1E88D6", 1)], 0, 40, 0, 720)])
 
 
 def bubble(mine):

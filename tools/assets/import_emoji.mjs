@@ -12,7 +12,7 @@
 // former is refused with a clear message, and gradient inheritance is
 // flattened here into self-contained gradients.
 //
-// Usage: node import_emoji.mjs [--check]
+// Usage: node import_emoji.mjs [--check] [--manifest FILE]
 //   --check  write nothing; fail if any output file or CREDITS.md would change.
 
 import fs from 'node:fs';
@@ -23,7 +23,9 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const assets = path.join(root, 'assets');
-const manifestPath = path.join(here, 'sprites.txt');
+// --manifest FILE reads another manifest (used by check_assets.py with --check).
+const manifestArg = process.argv.indexOf('--manifest');
+const manifestPath = manifestArg > 0 ? path.resolve(process.argv[manifestArg + 1]) : path.join(here, 'sprites.txt');
 const ownSpritesPath = path.join(here, 'own_sprites.txt');
 const ownSoundsPath = path.join(here, 'own_sounds.txt');
 const require = createRequire(import.meta.url);
@@ -158,7 +160,7 @@ function flattenGradients(body, where) {
 
 // Line form: <our sprite path>  <set>  <icon name>  [native size]   # comment
 function readManifest() {
-  const rel = path.relative(root, manifestPath);
+  const rel = path.relative(root, manifestPath).startsWith('..') ? manifestPath : path.relative(root, manifestPath);
   const text = fs.readFileSync(manifestPath, 'utf8');
   const entries = [];
   const byPath = new Map();

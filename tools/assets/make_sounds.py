@@ -51,7 +51,8 @@ class RecipeError(Exception):
 
 
 def where(path, line):
-    return f"{os.path.relpath(path, ROOT)}:{line}"
+    rel = os.path.relpath(path, ROOT)
+    return f"{path if rel.startswith('..') else rel}:{line}"
 
 
 def check_name(name, at):
