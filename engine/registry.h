@@ -52,7 +52,7 @@ struct CopyContext {
 
 struct FieldInfo {
   std::string name;
-  std::string typeName;  // for messages and docs: "float", "list of Sprite"
+  std::string (*typeName)();  // for messages and docs: "float", "list of Sprite"
   std::function<bool(Component&, const Json&, LoadContext&)> read;  // false: wrong type
   std::function<Json(const Component&, const SaveContext&)> write;
   std::function<void(Component&, const Component&, const CopyContext&)> copy;
@@ -272,7 +272,12 @@ std::string FieldTraits<T>::name() {
   else if constexpr (std::is_same_v<T, Vec2>) return "Vec2";
   else if constexpr (std::is_same_v<T, Vec3>) return "Vec3";
   else if constexpr (std::is_same_v<T, Color>) return "Color";
-  else if constexpr (std::is_enum_v<T>) return "enum";
+  else if constexpr (std::is_enum_v<T>) {
+    std::string names = "one of ";
+    for (size_t i = 0; i < EnumNames<T>::names.size(); ++i)
+      names += (i ? ", " : "") + std::string(EnumNames<T>::names[i]);
+    return names;
+  }
   else if constexpr (std::is_same_v<T, std::shared_ptr<Sprite>>) return "Sprite";
   else if constexpr (std::is_same_v<T, std::shared_ptr<Texture>>) return "Texture";
   else if constexpr (std::is_same_v<T, std::shared_ptr<AudioClip>>) return "AudioClip";
@@ -297,7 +302,7 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>);
     FieldInfo f;
     f.name = name;
-    f.typeName = FieldTraits<M>::name();
+    f.typeName = &FieldTraits<M>::name;  // named lazily: a field may refer to its own class
     f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
       return readAny(j, static_cast<T&>(c).*member, ctx);
     };

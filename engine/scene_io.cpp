@@ -87,7 +87,6 @@ struct Builder {
         continue;
       }
       Component* c = o.addComponent(std::move(comp));
-      ctx.objectPath = ctx.file + ": " + where + ", " + typeName;
       for (auto& [key, value] : cj.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
@@ -102,8 +101,9 @@ struct Builder {
           fail(ctx, where, typeName + " has no field \"" + key + "\"");
           continue;
         }
+        ctx.objectPath = ctx.file + ": " + where + ", " + typeName + "." + key;
         if (!f->read(*c, value, ctx))
-          fail(ctx, where, typeName + "." + key + " should be " + f->typeName + ", not " +
+          fail(ctx, where, typeName + "." + key + " should be " + f->typeName() + ", not " +
                                describeJsonType(value));
       }
     }

@@ -1,0 +1,269 @@
+// Life steps, destruction, delayed calls by name and routines.
+#include "engine/world.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> gTrace;
+
+class Probe : public Component {
+  ENGINE_COMPONENT(Probe, Component)
+ public:
+  std::string tag = "p";
+  std::function<void(Probe&)> onUpdate;
+  static void describe(TypeBuilder<Probe>& t) { t.field("tag", &Probe::tag); }
+
+ protected:
+  void awake() override { gTrace.push_back(tag + ":awake"); }
+  void onEnable() override { gTrace.push_back(tag + ":enable"); }
+  void start() override { gTrace.push_back(tag + ":start"); }
+  void update() override {
+    gTrace.push_back(tag + ":update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void onDisable() override { gTrace.push_back(tag + ":disable"); }
+  void onDestroy() override { gTrace.push_back(tag + ":destroy"); }
+};
+ENGINE_REGISTER_COMPONENT(Probe)
+
+// A base with an operation callable by name, and a subclass overriding it.
+class Launcher : public Component {
+  ENGINE_COMPONENT(Launcher, Component)
+ public:
+  virtual void Fire() { gTrace.push_back("base:Fire at " + std::to_string(now())); }
+  static void describe(TypeBuilder<Launcher>& t) { t.method("Fire", &Launcher::Fire); }
+};
+ENGINE_REGISTER_COMPONENT(Launcher)
+
+class RocketLauncher : public Launcher {
+  ENGINE_COMPONENT(RocketLauncher, Launcher)
+ public:
+  void Fire() override { gTrace.push_back("derived:Fire at " + std::to_string(now())); }
+};
+ENGINE_REGISTER_COMPONENT(RocketLauncher)
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gTrace.clear(); }
+  void frames(int n, float dt = 0.25f) {
+    for (int i = 0; i < n; ++i) engine.frame(dt);
+  }
+  Engine engine{EngineConfig{}};
+  World& world = engine.world();
+};
+
+TEST_F(WorldTest, LifeStepsRunInOrderAndStartWaitsForTheNextFrame) {
+  Object* o = world.createObject("o");
+  o->addComponent<Probe>();
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"p:awake", "p:enable"}));
+  frames(2);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"p:awake", "p:enable", "p:start", "p:update", "p:update"}));
+  gTrace.clear();
+  o->setActive(false);
+  frames(1);
+  o->setActive(true);
+  o->destroy();
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"p:disable", "p:enable"}));
+  frames(1);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"p:disable", "p:enable", "p:disable", "p:destroy"}));
+}
+
+TEST_F(WorldTest, InactiveObjectWakesOnlyWhenActivated) {
+  Object* parent = world.createObject("parent");
+  parent->setActive(false);
+  Object* child = world.createObject("child", parent);
+  child->addComponent<Probe>()->tag = "c";
+  EXPECT_TRUE(gTrace.empty());
+  parent->setActive(true);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"c:awake", "c:enable"}));
+}
+
+TEST_F(WorldTest, RefIsNullFromDestroyOnAndMemoryGoesAtFrameEnd) {
+  Object* o = world.createObject("o");
+  auto* p = o->addComponent<Probe>();
+  Ref<Object> ro(o);
+  Ref<Probe> rp(p);
+  frames(1);
+  o->destroy();
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rp);
+  EXPECT_EQ(world.find("o"), nullptr);
+  frames(1);
+  EXPECT_FALSE(ro);
+  EXPECT_EQ(world.sceneRoots().size(), 0u);
+}
+
+TEST_F(WorldTest, DestroyingALaterSiblingDuringUpdateSkipsItsUpdate) {
+  Object* a = world.createObject("a");
+  Object* b = world.createObject("b");
+  auto* pa = a->addComponent<Probe>();
+  pa->tag = "a";
+  b->addComponent<Probe>()->tag = "b";
+  frames(1);
+  gTrace.clear();
+  Ref<Object> rb(b);
+  pa->onUpdate = [rb](Probe&) {
+    if (Object* target = rb.get()) target->destroy();
+  };
+  frames(1);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"a:update", "b:disable", "b:destroy"}));
+}
+
+TEST_F(WorldTest, ReparentingAndCreatingDuringUpdateIsSafe) {
+  Object* a = world.createObject("a");
+  Object* b = world.createObject("b");
+  auto* pa = a->addComponent<Probe>();
+  pa->tag = "a";
+  b->addComponent<Probe>()->tag = "b";
+  frames(1);
+  gTrace.clear();
+  int spawned = 0;
+  pa->onUpdate = [&](Probe& self) {
+    self.object()->setParent(self.world().find("b"));
+    Object* n = self.world().createObject("new" + std::to_string(spawned++));
+    n->setActive(false);
+    n->addComponent<Probe>()->tag = "n";
+    n->setActive(true);
+    self.onUpdate = nullptr;
+  };
+  frames(2);
+  EXPECT_EQ(a->parent(), b);
+  // The new object wakes at once, starts next frame; "a" now updates after "b".
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"a:update", "n:awake", "n:enable", "b:update", "n:start",
+                                              "b:update", "a:update", "n:update"}));
+}
+
+TEST_F(WorldTest, DelayedCallByNameRunsTheSubclassOverride) {
+  Object* o = world.createObject("o");
+  auto* launcher = o->addComponent<RocketLauncher>();
+  frames(1);  // t = 0.25
+  launcher->invoke("Fire", 1.0f);
+  frames(3);  // t = 1.0
+  EXPECT_TRUE(gTrace.empty());
+  EXPECT_TRUE(launcher->isInvoking("Fire"));
+  frames(1);  // t = 1.25
+  ASSERT_EQ(gTrace.size(), 1u);
+  EXPECT_EQ(gTrace[0].rfind("derived:Fire", 0), 0u);
+  EXPECT_FALSE(launcher->isInvoking("Fire"));
+}
+
+TEST_F(WorldTest, DelayedCallsRunWhileDisabledAndDieWithTheComponent) {
+  Object* o = world.createObject("o");
+  auto* launcher = o->addComponent<Launcher>();
+  launcher->invoke("Fire", 0.5f);
+  launcher->setEnabled(false);
+  o->setActive(false);
+  frames(3);
+  EXPECT_EQ(gTrace.size(), 1u) << "a delayed call runs on a disabled component of an inactive object";
+
+  gTrace.clear();
+  o->setActive(true);
+  launcher->invoke("Fire", 0.5f);
+  launcher->invoke("Fire", 0.75f);
+  launcher->cancelInvoke("Fire");
+  launcher->invoke("Fire", 0.5f);
+  o->destroy();
+  frames(4);
+  EXPECT_TRUE(gTrace.empty());
+}
+
+TEST_F(WorldTest, UnknownOperationIsRefusedWithALogLine) {
+  std::vector<std::string> lines;
+  ScopedLogSink sink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
+  auto* launcher = world.createObject("o")->addComponent<Launcher>();
+  launcher->invoke("Nope", 0.1f);
+  EXPECT_FALSE(launcher->isInvoking("Nope"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Nope"), std::string::npos);
+}
+
+Routine blinkThenMark(std::vector<std::string>& out) {
+  out.push_back("begin");
+  co_await WaitSeconds{0.5f};
+  out.push_back("after wait");
+  co_await NextFrame{};
+  out.push_back("next frame");
+}
+
+TEST_F(WorldTest, RoutineWaitsGameSecondsAndFrames) {
+  auto* p = world.createObject("o")->addComponent<Probe>();
+  std::vector<std::string> steps;
+  p->startRoutine(blinkThenMark(steps));
+  EXPECT_EQ(steps, (std::vector<std::string>{"begin"}));
+  frames(1);  // 0.25
+  EXPECT_EQ(steps.size(), 1u);
+  frames(1);  // 0.5
+  EXPECT_EQ(steps.size(), 2u);
+  frames(1);
+  EXPECT_EQ(steps.size(), 3u);
+  EXPECT_EQ(world.scheduler().routineCount(), 0u);
+}
+
+TEST_F(WorldTest, RoutineEndsWithItsObjectAndNeverResumes) {
+  for (bool destroy : {true, false}) {
+    Object* o = world.createObject("o");
+    auto* p = o->addComponent<Probe>();
+    std::vector<std::string> steps;
+    p->startRoutine(blinkThenMark(steps));
+    frames(1);
+    if (destroy)
+      o->destroy();
+    else
+      o->setActive(false);
+    frames(1);
+    if (!destroy) o->setActive(true);
+    frames(4);
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin"})) << (destroy ? "destroyed" : "deactivated");
+    EXPECT_EQ(world.scheduler().routineCount(), 0u);
+    if (!destroy) o->destroy();
+    frames(1);
+  }
+}
+
+TEST_F(WorldTest, DelayedDestroyHappensAfterTheDelay) {
+  Object* o = world.createObject("o");
+  Ref<Object> r(o);
+  o->destroy(1.0f);
+  frames(3);
+  EXPECT_TRUE(r);
+  frames(1);
+  EXPECT_FALSE(r);
+}
+
+TEST_F(WorldTest, SiblingIndexMovesAndFindByPath) {
+  Object* root = world.createObject("root");
+  for (const char* n : {"a", "b", "c", "b"}) world.createObject(n, root);
+  EXPECT_EQ(root->findPath("b[1]")->siblingIndex(), 3);
+  Object* c = root->findChild("c");
+  c->setAsFirstSibling();
+  EXPECT_EQ(root->child(0), c);
+  c->setSiblingIndex(99);
+  EXPECT_EQ(root->child(3), c);
+  EXPECT_EQ(root->findPath("b[1]")->path(), "root/b[1]");
+  EXPECT_EQ(world.find("root/b[1]"), root->findPath("b[1]"));
+  EXPECT_EQ(world.find("c"), c);
+}
+
+TEST_F(WorldTest, UiRectangleFollowsAnchorsInsideItsParent) {
+  Object* parent = world.createObject("parent");
+  parent->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 2000}});
+  Object* child = world.createObject("child", parent);
+  // Stretched over the top half, pivot at its top edge, 10 below it.
+  child->setRectLayout(RectLayout{{0, 0.5f}, {1, 1}, {0.5f, 1}, {0, -10}, {-100, 0}});
+  EXPECT_EQ(child->size(), (Vec2{900, 1000}));
+  EXPECT_EQ(child->localPosition(), (Vec3{0, 990, 0}));
+  child->setLocalPosition({50, 500, 3});
+  EXPECT_EQ(child->anchoredPosition(), (Vec2{50, -500}));
+  EXPECT_EQ(child->worldPosition(), (Vec3{50, 500, 3}));
+  parent->setLocalScale({2, 2, 1});
+  parent->setLocalPosition({10, 0, 0});
+  EXPECT_EQ(child->worldPosition(), (Vec3{110, 1000, 3}));
+}
+
+}  // namespace
+}  // namespace engine
