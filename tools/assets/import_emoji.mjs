@@ -13,6 +13,7 @@
 // flattened here into self-contained gradients.
 //
 // Usage: node import_emoji.mjs [--check] [--manifest FILE]
+//        node import_emoji.mjs --find WORD   (list icon names containing WORD)
 //   --check  write nothing; fail if any output file or CREDITS.md would change.
 
 import fs from 'node:fs';
@@ -283,7 +284,25 @@ function creditsText(entries, ownSprites, ownSounds) {
 
 // --- main ----------------------------------------------------------------------
 
+// --find WORD: the icon names of both sets that contain WORD, marking those
+// the engine cannot draw.
+function find(word) {
+  for (const key of Object.keys(SETS)) {
+    const set = loadSet(key);
+    const names = [...Object.keys(set.data.icons), ...Object.keys(set.data.aliases || {})]
+      .filter((n) => n.includes(word) && !/-(tone\d|(medium-)?(light|dark)(-skin-tone)?|medium(-skin-tone)?)$/.test(n))
+      .sort();
+    console.log(`${key} (${set.title}):`);
+    for (const n of names) {
+      const bad = unsupportedIn(findIcon(set, n).body);
+      console.log(`  ${n}${bad.length ? `   (cannot be used: ${bad.join(', ')})` : ''}`);
+    }
+  }
+}
+
 function main() {
+  const findArg = process.argv.indexOf('--find');
+  if (findArg > 0) return find(process.argv[findArg + 1] || '');
   const check = process.argv.includes('--check');
   const entries = readManifest();
   const changed = [];
