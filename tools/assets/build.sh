@@ -14,11 +14,13 @@ PY=/usr/bin/python3
 
 case "${1:-all}" in
 deps)
+    pkgs="sox libsox-fmt-all espeak-ng librsvg2-bin python3 python3-pil python3-fonttools
+          fonts-comfortaa fonts-noto-cjk fonts-dejavu-core gcc libc6-dev libsdl2-dev libsdl2-image-dev"
+    # A machine may already have a newer Node with its own npm; keep it.
+    command -v npm >/dev/null 2>&1 || pkgs="$pkgs nodejs npm"
     apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        sox libsox-fmt-all espeak-ng librsvg2-bin python3 python3-pil python3-fonttools \
-        fonts-comfortaa fonts-noto-cjk fonts-dejavu-core gcc libc6-dev libsdl2-dev libsdl2-image-dev \
-        nodejs npm
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $pkgs
     ;;
 all)
     $PY gen_svg.py
