@@ -216,8 +216,8 @@ def ui_dot_off():
 def start_play():
     tri = poly([(142, 104), (142, 248), (262, 176)])
     body = [
-        circle(180, 194, 160, SHADE[GREEN], INK, 10),
-        circle(180, 176, 160, GREEN, INK, 10),
+        circle(180, 194, 160, SHADE[ORANGE], INK, 10),
+        circle(180, 176, 160, ORANGE, INK, 10),
         ellipse(180, 72, 92, 26, WHITE, fill_opacity=0.3),
         path(tri, INK, INK, 44),
         path(tri, WHITE, WHITE, 22),
