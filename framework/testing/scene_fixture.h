@@ -1,0 +1,120 @@
+// Test support for the framework: an engine per test with a chosen screen
+// and device, a fresh game state, a UI canvas that hit-tests, and pointer
+// helpers that drive the mouse on a desktop and the first touch elsewhere.
+// Depends on the engine's UI and GoogleTest. Header-only; tests only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "framework/game_manager.h"
+
+namespace framework_testing {
+
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+  engine::DeviceType device = engine::DeviceType::Desktop;
+};
+
+class SceneFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1 / 60.f;
+
+  SceneFixture() { GameManager::ResetForTests(); }
+  ~SceneFixture() override {
+    engine_.reset();
+    GameManager::ResetForTests();
+  }
+
+  // Makes the engine; call once at the start of a test (or in SetUp).
+  // An empty `assets` means the repository's assets; an empty `dataDir`
+  // keeps the settings in memory.
+  engine::Engine& makeEngine(Screen s = {}, std::filesystem::path assets = {},
+                             std::filesystem::path dataDir = {}) {
+    engine::EngineConfig c;
+    c.dataDir = dataDir;
+    c.assetsDir = assets.empty() ? std::filesystem::path(PLAYROOM_SOURCE_DIR "/assets") : assets;
+    c.screenWidth = s.width;
+    c.screenHeight = s.height;
+    c.device = s.device;
+    c.seed = 7;
+    engine_ = std::make_unique<engine::Engine>(c);
+    return *engine_;
+  }
+  engine::Engine& engine() { return *engine_; }
+  engine::World& world() { return engine_->world(); }
+  GameManager& gm() { return GameManager::Main(); }
+  bool desktop() const { return engine_->deviceType() == engine::DeviceType::Desktop; }
+
+  void frame() { engine_->frame(kFrame); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // Steps until the game clock has passed `seconds` more.
+  void runFor(float seconds) {
+    float end = world().time().time + seconds;
+    while (world().time().time < end - 1e-4f) frame();
+  }
+
+  // An overlay canvas over the whole screen that fits 1080 by 1920 by width
+  // or height, as the games' canvases do, with a raycaster.
+  engine::Object* makeCanvas(const std::string& name = "Canvas") {
+    engine::Object* c = world().createObject(name);
+    c->setRectLayout(engine::RectLayout{});
+    auto* canvas = c->addComponent<engine::Canvas>();
+    canvas->renderMode = engine::CanvasRenderMode::Overlay;
+    auto* scaler = c->addComponent<engine::CanvasScaler>();
+    scaler->screenMatchMode = engine::ScreenMatchMode::Expand;
+    c->addComponent<engine::GraphicRaycaster>();
+    return c;
+  }
+  // A UI element with an Image, centred at `pos` (reference units from the
+  // canvas centre).
+  engine::Object* makeElement(engine::Object* parent, const std::string& name, engine::Vec2 pos,
+                              engine::Vec2 size = {200, 200}) {
+    engine::Object* o = world().createObject(name, parent);
+    engine::RectLayout r;
+    r.anchoredPosition = pos;
+    r.sizeDelta = size;
+    o->setRectLayout(r);
+    o->addComponent<engine::Image>();
+    return o;
+  }
+
+  // --- the pointer, in screen pixels ---------------------------------------
+  void press(engine::Vec2 p) {
+    if (desktop())
+      engine_->input().mousePress(p);
+    else
+      engine_->input().touchDown(0, p);
+  }
+  void moveTo(engine::Vec2 p) {
+    if (desktop())
+      engine_->input().mouseMove(p);
+    else
+      engine_->input().touchMove(0, p);
+  }
+  void release(engine::Vec2 p) {
+    if (desktop())
+      engine_->input().mouseRelease(p);
+    else
+      engine_->input().touchUp(0, p);
+  }
+  // The screen pixel of a point in reference units from the screen centre,
+  // for the 1080 by 1920 fit.
+  engine::Vec2 pixelOf(engine::Vec2 fromCentre) const {
+    float k = pixelsPerReferenceUnit();
+    return {engine_->screenWidth() / 2.f + fromCentre.x * k,
+            engine_->screenHeight() / 2.f + fromCentre.y * k};
+  }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace framework_testing
