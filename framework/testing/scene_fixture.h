@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/engine.h"
@@ -21,6 +22,10 @@ struct Screen {
   engine::DeviceType device = engine::DeviceType::Desktop;
 };
 
+inline void PrintTo(const Screen& s, std::ostream* os) {
+  *os << s.width << "x" << s.height << " " << engine::deviceTypeName(s.device);
+}
+
 class SceneFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1 / 60.f;
@@ -31,7 +36,8 @@ class SceneFixture : public ::testing::Test {
     GameManager::ResetForTests();
   }
 
-  // Makes the engine; call once at the start of a test (or in SetUp).
+  // Makes the engine (replacing one made before); call at the start of a
+  // test or in SetUp.
   // An empty `assets` means the repository's assets; an empty `dataDir`
   // keeps the settings in memory.
   engine::Engine& makeEngine(Screen s = {}, std::filesystem::path assets = {},
@@ -43,6 +49,7 @@ class SceneFixture : public ::testing::Test {
     c.screenHeight = s.height;
     c.device = s.device;
     c.seed = 7;
+    engine_.reset();
     engine_ = std::make_unique<engine::Engine>(c);
     return *engine_;
   }
