@@ -309,8 +309,11 @@ void World::advanceClock(float dt) {
 }
 
 void World::runPhase(Phase phase) {
-  for (size_t i = 0; i < systems_.size(); ++i)
-    if (systems_[i].phase == phase) systems_[i].step(time_.deltaTime);
+  // A step may add or remove systems (a module made on first use), so walk a copy.
+  std::vector<std::function<void(float)>> steps;
+  for (auto& s : systems_)
+    if (s.phase == phase) steps.push_back(s.step);
+  for (auto& step : steps) step(time_.deltaTime);
 }
 
 void World::runStarts() {
