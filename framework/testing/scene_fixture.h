@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/testing/temp_dir.h"
 #include "engine/ui.h"
 #include "framework/game_manager.h"
 
@@ -24,6 +26,36 @@ struct Screen {
 
 inline void PrintTo(const Screen& s, std::ostream* os) {
   *os << s.width << "x" << s.height << " " << engine::deviceTypeName(s.device);
+}
+
+// Writes a silent 8 kHz mono WAV of the given length below the folder, so a
+// test can choose how long a sound plays.
+inline void writeSilentWav(const engine::testing::TempDir& dir, const std::string& relative,
+                           float seconds) {
+  const uint32_t rate = 8000;
+  const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+  std::string wav;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&](uint16_t v) {
+    wav.push_back(static_cast<char>(v & 0xff));
+    wav.push_back(static_cast<char>(v >> 8));
+  };
+  wav += "RIFF";
+  u32(36 + samples);
+  wav += "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate);  // bytes a second
+  u16(1);     // bytes a frame
+  u16(8);     // bits a sample
+  wav += "data";
+  u32(samples);
+  wav.append(samples, static_cast<char>(0x80));  // unsigned 8-bit silence
+  dir.write(relative, wav);
 }
 
 class SceneFixture : public ::testing::Test {
