@@ -48,9 +48,11 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   scenes_.reset();
-  world_.reset();
-  // Services go in the reverse order of their making.
+  // Objects go first, while the world and every service can still be reached
+  // from their onDisable and onDestroy; then the services, newest first.
+  world_->releaseAll();
   while (!services_.empty()) services_.pop_back();
+  world_.reset();
   removeLogSink(logSink_);
   events_.close();
   gCurrent = nullptr;

@@ -89,7 +89,7 @@ class Engine {
 
   // A module's per-engine state (the tween runner, the physics world, the
   // UI event system...), made on first use with T(Engine&) and kept until
-  // the engine goes, after the world, so components may reach it while
+  // the engine goes, after every object, so components may reach it while
   // they are destroyed. A module adds its frame steps with world().addSystem
   // from its constructor.
   template <typename T>

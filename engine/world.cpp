@@ -10,9 +10,11 @@ namespace engine {
 
 World::World() = default;
 
-World::~World() {
+World::~World() { releaseAll(); }
+
+void World::releaseAll() {
   scheduler_.clear();
-  auto releaseAll = [&](std::vector<std::unique_ptr<Object>>& roots) {
+  auto releaseRoots = [&](std::vector<std::unique_ptr<Object>>& roots) {
     while (!roots.empty()) {
       Object& o = *roots.back();
       o.markDestroyed();
@@ -20,8 +22,13 @@ World::~World() {
       dead_.clear();
     }
   };
-  releaseAll(sceneRoots_);
-  releaseAll(keptRoots_);
+  releaseRoots(sceneRoots_);
+  releaseRoots(keptRoots_);
+  pendingRelease_.clear();
+  pendingComponents_.clear();
+  deadComponents_.clear();
+  delayedDestroys_.clear();
+  startQueue_.clear();
 }
 
 Object* World::createObject(std::string name, Object* parent) {

@@ -65,6 +65,8 @@ class World {
   // Marks a root to survive scene loads (an object below a root marks its root).
   void keepAcrossLoads(Object* o);
   bool isKept(const Object* o) const;
+  // Destroys every object, kept ones included, at once (the engine's shutdown).
+  void releaseAll();
   // Destroys every object of the running scene at once (not the kept ones).
   void clearScene();
   // The same, sparing one root (a scene being built aside).
