@@ -1,0 +1,354 @@
+// World sprites, building the frame's draw list from the scene tree, and
+// the SDL back ends (window renderer and headless software renderer).
+// Depends on render.h, ui, camera, engine, the log, SDL2 and SDL2_image.
+#include "engine/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(SpriteRenderer)
+
+// --- sprites -----------------------------------------------------------------
+
+void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
+  t.field("sprite", &SpriteRenderer::sprite)
+      .field("color", &SpriteRenderer::color)
+      .field("flipX", &SpriteRenderer::flipX)
+      .field("flipY", &SpriteRenderer::flipY);
+}
+
+void SpriteRenderer::draw(DrawContext& ctx) {
+  if (!sprite || color.a <= 0) return;
+  Vec2 half = sprite->nativeSize() * 0.5f;
+  // Flipping mirrors the quad's corners, so the texture runs the other way.
+  float x = flipX ? -half.x : half.x, y = flipY ? -half.y : half.y;
+  Mat4 world = object()->worldMatrix();
+  ctx.list.addQuad(sprite->texture(),
+                   {ctx.project(world, {-x, -y, 0}), ctx.project(world, {x, -y, 0}),
+                    ctx.project(world, {x, y, 0}), ctx.project(world, {-x, y, 0})},
+                   sprite->texels(), color, ctx.depth);
+}
+
+// --- the draw list -----------------------------------------------------------
+
+namespace {
+
+// What the walk knows about the canvas it is inside.
+struct CanvasState {
+  Canvas* canvas;
+  bool drawsGraphics;  // the canvas component is enabled
+  bool overlay;
+  float depth;
+  int sortingOrder;
+};
+
+class ListBuilder {
+ public:
+  ListBuilder(Engine& engine, DrawList& out)
+      : out_(out),
+        main_(mainView(engine)),
+        screen_(screenView(engine.screenWidth(), engine.screenHeight())),
+        // Sorting orders other than 0 need their own lists, joined in order
+        // before the depth sort; the common case writes straight to `out`.
+        grouped_(engine.service<UiSystem>().anySortingOrder()) {}
+
+  void visit(const Object& o, const CanvasState* inside) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    std::optional<CanvasState> entered;
+    if (!inside)
+      if (Canvas* c = o.getComponent<Canvas>()) {
+        entered = CanvasState{c, c->enabled(), c->overlay(), c->drawDepth(), c->sortingOrder};
+        inside = &*entered;
+      }
+    for (auto& comp : o.components()) {
+      if (comp->destroyed() || !comp->enabled()) continue;
+      auto* drawable = dynamic_cast<Drawable*>(comp.get());
+      if (!drawable) continue;
+      int order = inside ? inside->sortingOrder : 0;
+      if (dynamic_cast<Graphic*>(comp.get())) {
+        if (!inside || !inside->drawsGraphics) continue;  // a graphic needs a live canvas
+        DrawContext ctx{listFor(order), inside->overlay ? screen_ : main_, inside->depth};
+        drawable->draw(ctx);
+      } else if (inside && inside->overlay) {
+        DrawContext ctx{listFor(order), screen_, kOverlayDepth};
+        drawable->draw(ctx);
+      } else {
+        float z = o.worldPosition().z;
+        if (z < main_.cameraPosition.z) continue;  // behind the camera
+        DrawContext ctx{listFor(order), main_, z};
+        drawable->draw(ctx);
+      }
+    }
+    for (auto& child : o.children()) visit(*child, inside);
+  }
+
+  void finish() {
+    // Joined lowest sortingOrder first, so at equal depths higher ones
+    // land later and the stable depth order puts them on top.
+    for (auto& [order, list] : groups_)
+      for (const DrawBatch& b : list.batches())
+        out_.addTriangles(b.texture, b.vertices, b.indices, b.depth);
+    out_.sortBackToFront();
+  }
+
+ private:
+  DrawList& listFor(int order) { return grouped_ ? groups_[order] : out_; }
+
+  DrawList& out_;
+  View main_, screen_;
+  bool grouped_;
+  std::map<int, DrawList> groups_;  // not culled; `out` culls as they are joined
+};
+
+}  // namespace
+
+void buildDrawList(Engine& engine, DrawList& list) {
+  list.clear();
+  list.setCullRect(
+      {0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())});
+  ListBuilder builder(engine, list);
+  for (Object* root : engine.world().allRoots()) builder.visit(*root, nullptr);
+  builder.finish();
+}
+
+Rect screenRectOf(Engine& engine, const Object& o) {
+  View view = viewOf(engine, o);
+  if (!o.isRect()) {
+    Vec2 p = view.worldToScreen(o.worldPosition());
+    return {p.x, p.y, 0, 0};
+  }
+  Rect r = o.localRect();
+  Mat4 m = o.worldMatrix();
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (Vec2 c : {r.min(), Vec2{r.x + r.w, r.y}, r.max(), Vec2{r.x, r.y + r.h}}) {
+    Vec2 s = view.worldToScreen(m.transformPoint({c.x, c.y, 0}));
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// --- the SDL back end ------------------------------------------------------------
+
+// A texture's copies on the renderers that drew it; the texture's gpuHandle
+// points here. A dirty rectangle taken from the texture is handed to every
+// copy, so each renderer uploads it once, whenever it next draws.
+struct Renderer::Slot {
+  struct Copy {
+    Renderer* owner;
+    SDL_Texture* texture;
+    std::optional<IntRect> pending;
+  };
+  Texture* source;
+  std::vector<Copy> copies;
+
+  // Texture::gpuRelease: the texture is going (or changing size).
+  static void release(void* handle) {
+    auto* slot = static_cast<Slot*>(handle);
+    for (auto& c : slot->copies) {
+      SDL_DestroyTexture(c.texture);
+      c.owner->slots_.erase(slot);
+    }
+    delete slot;
+  }
+};
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+Renderer::~Renderer() {
+  auto slots = slots_;
+  for (Slot* s : slots) forget(s);
+}
+
+void Renderer::forget(Slot* slot) {
+  auto& copies = slot->copies;
+  for (auto it = copies.begin(); it != copies.end(); ++it)
+    if (it->owner == this) {
+      SDL_DestroyTexture(it->texture);
+      copies.erase(it);
+      break;
+    }
+  slots_.erase(slot);
+  if (copies.empty()) {
+    slot->source->gpuHandle = nullptr;
+    slot->source->gpuRelease = nullptr;
+    delete slot;
+  }
+}
+
+SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
+  auto* slot = static_cast<Slot*>(t->gpuHandle);
+  if (!slot) {
+    slot = new Slot{t.get(), {}};
+    t->gpuHandle = slot;
+    t->gpuRelease = &Slot::release;
+  }
+  if (auto dirty = t->takeDirty())
+    for (auto& c : slot->copies) c.pending = c.pending ? c.pending->united(*dirty) : *dirty;
+  int w = t->width(), h = t->height();
+  auto mine = std::find_if(slot->copies.begin(), slot->copies.end(),
+                           [&](auto& c) { return c.owner == this; });
+  if (mine == slot->copies.end()) {
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) {
+      logErrorOnce(fmt::format("cannot make a GPU texture for {} ({}x{}): {}",
+                               t->path().empty() ? "a texture" : logQuoted(t->path()), w, h,
+                               SDL_GetError()));
+      if (slot->copies.empty()) {
+        t->gpuHandle = nullptr;
+        t->gpuRelease = nullptr;
+        delete slot;
+      }
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(tex, nullptr, t->data(), w * 4);
+    ++uploads_;
+    slot->copies.push_back({this, tex, std::nullopt});
+    slots_.insert(slot);
+    return tex;
+  }
+  if (mine->pending) {
+    IntRect r = mine->pending->clipped(w, h);
+    mine->pending.reset();
+    if (!r.empty()) {
+      // Texel rows count bottom-up, memory rows (and SDL's) top-down.
+      SDL_Rect area{r.x, h - (r.y + r.h), r.w, r.h};
+      SDL_UpdateTexture(mine->texture, &area, t->data() + static_cast<size_t>(area.y) * w + area.x,
+                        w * 4);
+      ++uploads_;
+    }
+  }
+  return mine->texture;
+}
+
+void Renderer::draw(const DrawList& list, Color background, int screenWidth, int screenHeight) {
+  if (!renderer_) return;
+  Color32 bg = Color32::from(background);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  int outW = screenWidth, outH = screenHeight;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  float sx = outW / static_cast<float>(std::max(screenWidth, 1));
+  float sy = outH / static_cast<float>(std::max(screenHeight, 1));
+
+  // Uploads first, so no upload lands between two queued draws.
+  const auto& batches = list.batches();
+  std::vector<SDL_Texture*> gpu(batches.size(), nullptr);
+  for (size_t i = 0; i < batches.size(); ++i)
+    if (batches[i].texture)
+      gpu[i] = i > 0 && batches[i].texture == batches[i - 1].texture ? gpu[i - 1]
+                                                                     : prepare(batches[i].texture);
+
+  // Neighbouring batches on the same texture go out as one call.
+  std::vector<SDL_Vertex> verts;
+  std::vector<int> indices;
+  SDL_Texture* current = nullptr;
+  auto flush = [&] {
+    if (!indices.empty())
+      SDL_RenderGeometry(renderer_, current, verts.data(), static_cast<int>(verts.size()),
+                         indices.data(), static_cast<int>(indices.size()));
+    verts.clear();
+    indices.clear();
+  };
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& b = batches[i];
+    if (b.texture && !gpu[i]) continue;  // could not be uploaded (logged)
+    if (gpu[i] != current) {
+      flush();
+      current = gpu[i];
+    }
+    int base = static_cast<int>(verts.size());
+    for (const Vertex& v : b.vertices) {
+      Color32 c = Color32::from(v.color);
+      verts.push_back({{v.position.x * sx, (screenHeight - v.position.y) * sy},
+                       {c.r, c.g, c.b, c.a},
+                       {v.uv.x, v.uv.y}});
+    }
+    for (int k : b.indices) indices.push_back(base + k);
+  }
+  flush();
+}
+
+void Renderer::render(Engine& engine) {
+  buildDrawList(engine, scratch_);
+  draw(scratch_, backgroundColor(engine), engine.screenWidth(), engine.screenHeight());
+}
+
+// --- headless ----------------------------------------------------------------------
+
+HeadlessRenderer::HeadlessRenderer(int width, int height) {
+  resize(width, height);
+}
+
+HeadlessRenderer::~HeadlessRenderer() {
+  renderer_.reset();  // its textures belong to sdl_
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void HeadlessRenderer::resize(int width, int height) {
+  renderer_.reset();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+  sdl_ = nullptr;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                            SDL_PIXELFORMAT_RGBA32);
+  if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!sdl_)
+    logError("headless rendering is off: cannot make a {}x{} software renderer: {}", width, height,
+             SDL_GetError());
+  renderer_ = std::make_unique<Renderer>(sdl_);
+}
+
+int HeadlessRenderer::width() const {
+  return surface_ ? surface_->w : 0;
+}
+int HeadlessRenderer::height() const {
+  return surface_ ? surface_->h : 0;
+}
+
+void HeadlessRenderer::draw(const DrawList& list, Color background, int screenWidth,
+                            int screenHeight) {
+  if (screenWidth != width() || screenHeight != height()) resize(screenWidth, screenHeight);
+  if (!sdl_) return;
+  renderer_->draw(list, background, screenWidth, screenHeight);
+  SDL_RenderFlush(sdl_);
+}
+
+void HeadlessRenderer::render(Engine& engine) {
+  buildDrawList(engine, scratch_);
+  draw(scratch_, backgroundColor(engine), engine.screenWidth(), engine.screenHeight());
+}
+
+bool HeadlessRenderer::savePng(const std::filesystem::path& path) const {
+  if (!surface_ || IMG_SavePNG(surface_, path.string().c_str()) != 0) {
+    logError("cannot write the screenshot {}: {}", path.string(),
+             surface_ ? IMG_GetError() : "no surface");
+    return false;
+  }
+  return true;
+}
+
+Color32 HeadlessRenderer::pixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
+  const auto* row = static_cast<const uint8_t*>(surface_->pixels) +
+                    static_cast<size_t>(surface_->h - 1 - y) * surface_->pitch;
+  const uint8_t* p = row + static_cast<size_t>(x) * 4;  // RGBA32 is R, G, B, A in memory order
+  return {p[0], p[1], p[2], p[3]};
+}
+
+}  // namespace engine

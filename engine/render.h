@@ -1,0 +1,117 @@
+// Turning the scene into pixels: world sprites, the frame's draw list built
+// from the scene tree, screen rectangles for the scene dump, and two back
+// ends for the same list: the window's SDL_Renderer and a headless software
+// one that writes screenshots. Depends on ui, camera, draw_list and SDL2
+// (SDL2_image for PNG files).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <unordered_set>
+
+#include "engine/camera.h"
+#include "engine/component.h"
+#include "engine/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class Engine;
+
+// A sprite in the world: centred on its object at its native size in world
+// units, through the object's world matrix (position, rotation, scale).
+class SpriteRenderer : public Component, public Drawable {
+  ENGINE_COMPONENT(SpriteRenderer, Component)
+ public:
+  std::shared_ptr<Sprite> sprite;
+  Color color = Color::white();
+  bool flipX = false;
+  bool flipY = false;
+  static void describe(TypeBuilder<SpriteRenderer>& t);
+  void draw(DrawContext& ctx) override;
+};
+
+// The frame's draw list: kept roots, then the scene's, in tree order,
+// skipping inactive objects and disabled components. UI graphics draw at
+// their canvas's depth in the canvas's view; other drawables get their own
+// world z as ctx.depth (and are left out when behind the camera); under an
+// overlay canvas everything gets the overlay's depth and view. Among equal
+// depths a higher canvas sortingOrder is on top, then later in tree order.
+// Batches wholly off screen are dropped; the list ends sorted back to front.
+void buildDrawList(Engine& engine, DrawList& list);
+
+// An object's screen rectangle in pixels (origin bottom left): for a UI
+// object the bounding box of its rectangle's corners, else a point at its
+// position.
+Rect screenRectOf(Engine& engine, const Object& o);
+
+// Draws draw lists onto an SDL_Renderer it does not own. Keeps one
+// SDL_Texture per engine::Texture, made at first use; later frames upload
+// only the texture's dirty rectangle. A texture that goes frees its copy
+// here; this object must go before its SDL_Renderer, and drops every copy
+// it made when it does.
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* renderer);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears to `background` and draws the list, whose coordinates span
+  // screenWidth x screenHeight, stretched over the renderer's output (so a
+  // high-density window or a new window size is only a matter of passing
+  // the engine's current screen size). Does not present.
+  void draw(const DrawList& list, Color background, int screenWidth, int screenHeight);
+  // buildDrawList and draw for the engine's current screen and camera.
+  void render(Engine& engine);
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  size_t textureCount() const { return slots_.size(); }  // textures with a GPU copy here
+  uint64_t uploads() const { return uploads_; }          // texture uploads so far
+
+ private:
+  struct Slot;  // a texture's GPU copies, one per renderer; its gpuHandle
+  SDL_Texture* prepare(const std::shared_ptr<Texture>& texture);
+  void forget(Slot* slot);
+
+  SDL_Renderer* renderer_;
+  std::unordered_set<Slot*> slots_;
+  uint64_t uploads_ = 0;
+  DrawList scratch_;
+};
+
+// Renders into a memory surface (RGBA, the screen's size) through SDL's
+// software renderer: no display needed. Draws only when asked.
+class HeadlessRenderer {
+ public:
+  HeadlessRenderer(int width, int height);
+  ~HeadlessRenderer();
+  HeadlessRenderer(const HeadlessRenderer&) = delete;
+  HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;
+
+  // As Renderer::draw; the surface takes the list's size first.
+  void draw(const DrawList& list, Color background, int screenWidth, int screenHeight);
+  void render(Engine& engine);
+  // Writes the last frame as a PNG; false (and a log line) on failure.
+  bool savePng(const std::filesystem::path& path) const;
+
+  int width() const;
+  int height() const;
+  // A pixel of the last frame, (0, 0) the bottom-left corner; transparent
+  // outside the surface.
+  Color32 pixel(int x, int y) const;
+  SDL_Surface* surface() const { return surface_; }
+  Renderer* renderer() const { return renderer_.get(); }
+
+ private:
+  void resize(int width, int height);
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  DrawList scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,384 @@
+// Rendering: the draw list's mapping, culling and order; headless frames of
+// small scenes read back pixel by pixel (images, sprites, depth, overlay,
+// sorting order, flips, text); texture uploads and GPU copies; the camera.
+#include "engine/render.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "engine/testing/temp_dir.h"
+#include "engine/text.h"
+#include "engine/ui.h"
+
+namespace engine {
+namespace {
+
+constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255}, kYellow{255, 255, 0, 255}, kGrey{40, 40, 40, 255};
+
+std::string name(Color32 c) {
+  return fmt::format("({}, {}, {}, {})", c.r, c.g, c.b, c.a);
+}
+
+// --- the draw list -------------------------------------------------------------
+
+TEST(RenderDrawListTest, QuadTexelsMapToTopDownUv) {
+  DrawList list;
+  auto tex = std::make_shared<Texture>(100, 50);
+  // Texels 10..30 across and 0..20 up from the bottom.
+  list.addQuad(tex, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, {10, 0, 20, 20},
+               Color::white(), 0);
+  ASSERT_EQ(list.size(), 1u);
+  const auto& v = list.batches()[0].vertices;
+  EXPECT_EQ(v[0].uv, (Vec2{0.1f, 1.f}));   // bottom left: the texture's last row
+  EXPECT_EQ(v[2].uv, (Vec2{0.3f, 0.6f}));  // top right
+}
+
+TEST(RenderDrawListTest, CullingDropsOnlyWhollyOffscreenBatches) {
+  DrawList list;
+  list.setCullRect({0, 0, 100, 100});
+  auto quadAt = [&](float x, float y) {
+    list.addQuad(nullptr, {Vec2{x, y}, Vec2{x + 10, y}, Vec2{x + 10, y + 10}, Vec2{x, y + 10}}, {},
+                 Color::white(), 0);
+  };
+  quadAt(50, 50);   // inside
+  quadAt(95, 95);   // straddles the corner
+  quadAt(120, 50);  // right of the screen
+  quadAt(-30, 50);  // left of it
+  quadAt(50, -11);  // below
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.culled(), 3u);
+}
+
+TEST(RenderDrawListTest, SortPutsFartherFirstAndKeepsTiesInOrder) {
+  DrawList list;
+  std::vector<std::pair<float, float>> added{{10, 0}, {90, 1}, {10, 2}, {200, 3}, {90, 4}, {-5, 5}};
+  for (auto [depth, tag] : added)
+    list.addQuad(nullptr, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, {}, Color{tag, 0, 0, 1},
+                 depth);
+  list.sortBackToFront();
+  std::vector<float> tags;
+  for (auto& b : list.batches()) tags.push_back(b.vertices[0].color.r);
+  EXPECT_EQ(tags, (std::vector<float>{3, 1, 4, 0, 2, 5}));
+}
+
+// --- headless frames ------------------------------------------------------------
+
+const char* kSolidSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+<rect width="100" height="100" fill="{}"/></svg>)";
+
+// Red top left, green top right, blue bottom left, white bottom right.
+const char* kQuartersSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+<rect x="0" y="0" width="50" height="50" fill="#ff0000"/><rect x="50" y="0" width="50" height="50" fill="#00ff00"/>
+<rect x="0" y="50" width="50" height="50" fill="#0000ff"/><rect x="50" y="50" width="50" height="50" fill="#ffffff"/></svg>)";
+
+class RenderSceneTest : public ::testing::Test {
+ protected:
+  RenderSceneTest() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    dir.write("Sprite/green.svg", fmt::format(fmt::runtime(kSolidSvg), "#00ff00"));
+    dir.write("Sprite/quarters.svg", kQuartersSvg);
+    EngineConfig c;
+    c.assetsDir = dir.path();
+    engine = std::make_unique<Engine>(c);
+    Object* cam = world().createObject("Main Camera");
+    cam->setLocalPosition({0, 0, -10});
+    cam->addComponent<Camera>()->backgroundColor = Color32{40, 40, 40, 255}.toColor();
+  }
+  World& world() { return engine->world(); }
+
+  Object* makeCanvas(const std::string& n, CanvasRenderMode mode = CanvasRenderMode::Camera) {
+    Object* o = world().createObject(n);
+    o->setRectLayout(RectLayout{});
+    o->addComponent<Canvas>()->renderMode = mode;
+    o->addComponent<CanvasScaler>();
+    return o;
+  }
+  Image* image(Object* parent, Vec2 pos, Vec2 size, Color32 color) {
+    Object* o = world().createObject("image", parent);
+    o->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size});
+    auto* img = o->addComponent<Image>();
+    img->color = color.toColor();
+    return img;
+  }
+  SpriteRenderer* sprite(Vec3 pos, const char* path = "Sprite/green", Object* parent = nullptr) {
+    Object* o = world().createObject("sprite", parent);
+    o->setLocalPosition(pos);
+    auto* s = o->addComponent<SpriteRenderer>();
+    s->sprite = engine->resources().sprite(path);
+    EXPECT_NE(s->sprite, nullptr);
+    return s;
+  }
+  // Runs a frame of logic and draws it; screen (0, 0) is the bottom left.
+  void render() {
+    engine->frame(1 / 60.f);
+    headless.render(*engine);
+  }
+  // A pixel relative to the screen centre.
+  Color32 at(int dx, int dy) const { return headless.pixel(540 + dx, 960 + dy); }
+  void expectAt(int dx, int dy, Color32 want) const {
+    Color32 got = at(dx, dy);
+    EXPECT_EQ(got, want) << "at " << dx << ", " << dy << " from the centre: " << name(got)
+                         << " instead of " << name(want);
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<Engine> engine;
+  HeadlessRenderer headless{1080, 1920};
+};
+
+TEST_F(RenderSceneTest, FrameShowsAnImageAndASprite) {
+  Object* canvas = makeCanvas("Canvas");
+  image(canvas, {-200, 300}, {200, 200}, kRed);
+  sprite({200, -300, 0});
+  render();
+  expectAt(-200, 300, kRed);
+  expectAt(-290, 390, kRed);
+  expectAt(-310, 300, kGrey);   // just beside the image
+  expectAt(-200, -300, kGrey);  // where it would be upside down
+  expectAt(200, -300, kGreen);
+  expectAt(245, -345, kGreen);
+  expectAt(200, -240, kGrey);  // above the 100x100 sprite
+  expectAt(-530, -950, kGrey);
+
+  // The screenshot file holds the same picture (PNG rows run top-down).
+  auto png = dir.path() / "shot.png";
+  ASSERT_TRUE(headless.savePng(png));
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_EQ(rgba->w, 1080);
+  ASSERT_EQ(rgba->h, 1920);
+  auto read = [&](int x, int y) {
+    const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + (1919 - y) * rgba->pitch + x * 4;
+    return Color32{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(read(540 - 200, 960 + 300), kRed);
+  EXPECT_EQ(read(540 + 200, 960 - 300), kGreen);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+}
+
+TEST_F(RenderSceneTest, NearerThanTheCanvasIsOverItFartherIsHidden) {
+  Object* canvas = makeCanvas("Canvas");  // at z 90
+  image(canvas, {0, 0}, {1080, 1920}, kBlue);
+  sprite({-300, 0, 0});   // nearer
+  sprite({0, 0, 200});    // farther
+  sprite({300, 0, -20});  // behind the camera: not drawn at all
+  // Below the canvas in the tree, 50 in front of it (world z 40).
+  Object* inside = world().createObject("inside", canvas);
+  inside->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 500}, {10, 10}});
+  inside->setLocalPosition({0, 500, -50});
+  inside->addComponent<SpriteRenderer>()->sprite = engine->resources().sprite("Sprite/green");
+  // An overlay canvas covers even the nearest sprite.
+  Object* overlay = makeCanvas("Overlay", CanvasRenderMode::Overlay);
+  image(overlay, {-300, -30}, {40, 40}, kYellow);
+  render();
+  expectAt(-300, 30, kGreen);
+  expectAt(0, 0, kBlue);
+  expectAt(300, 0, kBlue);
+  expectAt(0, 500, kGreen);
+  expectAt(-300, -30, kYellow);
+}
+
+TEST_F(RenderSceneTest, HigherSortingOrderIsOnTopAtEqualDepth) {
+  // The kept canvas comes first in tree order but sorts above the scene's.
+  Object* kept = makeCanvas("Kept");
+  kept->getComponent<Canvas>()->sortingOrder = 1;
+  image(kept, {0, 0}, {200, 200}, kRed);
+  world().keepAcrossLoads(kept);
+  Object* scene = makeCanvas("Scene");
+  image(scene, {0, 0}, {400, 400}, kBlue);
+  Object* later = makeCanvas("Later");  // same order as Scene, later in the tree
+  image(later, {150, 0}, {100, 100}, kWhite);
+  render();
+  expectAt(0, 0, kRed);
+  expectAt(-150, 0, kBlue);
+  expectAt(150, 0, kWhite);
+}
+
+TEST_F(RenderSceneTest, SpriteFlipsAndTurnsWithItsObject) {
+  struct Case {
+    const char* name;
+    bool flipX, flipY;
+    float turn;
+    Color32 topLeft;  // what lands in the top-left quarter on screen
+  };
+  const Case cases[] = {
+      {"plain", false, false, 0, kRed},
+      {"flipped across", true, false, 0, kGreen},
+      {"flipped upside down", false, true, 0, kBlue},
+      {"turned half round", false, false, 180, kWhite},
+      {"turned a quarter anticlockwise", false, false, 90, kGreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteRenderer* s = sprite({0, 0, 0}, "Sprite/quarters");
+    s->flipX = c.flipX;
+    s->flipY = c.flipY;
+    s->object()->setLocalEuler({0, 0, c.turn});
+    s->object()->setLocalScale({2, 2, 1});  // 200x200 on screen
+    render();
+    expectAt(-50, 50, c.topLeft);
+    s->object()->destroy();
+  }
+}
+
+TEST_F(RenderSceneTest, TextShowsInTheFrame) {
+  Object* canvas = makeCanvas("Canvas");
+  Object* o = world().createObject("label", canvas);
+  o->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 100}});
+  auto* t = o->addComponent<Text>();
+  t->text = "你好";
+  t->fontSize = 80;
+  t->color = kYellow.toColor();
+  render();
+  int yellow = 0, other = 0;
+  for (int y = -50; y < 50; ++y)
+    for (int x = -200; x < 200; ++x) {
+      Color32 p = at(x, y);
+      if (p == kYellow)
+        ++yellow;
+      else if (std::abs(p.r - p.g) > 1 || p.b > 40 || p.r < 40)  // edges blend yellow into grey
+        ++other;
+    }
+  EXPECT_GT(yellow, 1000);
+  EXPECT_EQ(other, 0);
+  expectAt(-170, 0, kGrey);  // two 80-wide characters leave the sides empty
+}
+
+// --- textures on the GPU -----------------------------------------------------------
+
+TEST_F(RenderSceneTest, LiveTextureUploadsWhatWasApplied) {
+  Object* canvas = makeCanvas("Canvas");
+  auto tex = std::make_shared<Texture>(100, 100, kRed);
+  Object* o = world().createObject("paint", canvas);
+  o->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}});
+  o->addComponent<RawImage>()->texture = tex;
+  render();
+  expectAt(-25, 25, kRed);
+  uint64_t before = headless.renderer()->uploads();
+
+  // Texels 0..50 across, 50..100 up: the top-left quarter.
+  tex->setPixels({0, 50, 50, 50}, std::vector<Color32>(2500, kBlue));
+  render();
+  expectAt(-25, 25, kRed);  // written but not applied: not uploaded
+  tex->applyRect({0, 50, 50, 50});
+  render();
+  expectAt(-25, 25, kBlue);
+  expectAt(25, 25, kRed);
+  expectAt(-25, -25, kRed);
+  EXPECT_EQ(headless.renderer()->uploads(), before + 1);
+  render();
+  EXPECT_EQ(headless.renderer()->uploads(), before + 1);  // nothing new, nothing sent
+}
+
+TEST_F(RenderSceneTest, RawImageShowsItsUvRect) {
+  Object* canvas = makeCanvas("Canvas");
+  auto tex = std::make_shared<Texture>(2, 2);
+  tex->setPixel(0, 0, kRed);    // bottom left
+  tex->setPixel(1, 0, kGreen);  // bottom right
+  tex->setPixel(0, 1, kBlue);
+  tex->setPixel(1, 1, kWhite);
+  tex->apply();
+  Object* o = world().createObject("paint", canvas);
+  o->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}});
+  auto* raw = o->addComponent<RawImage>();
+  raw->texture = tex;
+  raw->uvPosition = {0.5f, 0};
+  raw->uvSize = {0.5f, 0.5f};
+  render();
+  expectAt(0, 0, kGreen);
+  expectAt(40, -40, kGreen);
+}
+
+TEST_F(RenderSceneTest, EveryRendererSeesEveryUpdate) {
+  Object* canvas = makeCanvas("Canvas");
+  auto tex = std::make_shared<Texture>(10, 10, kRed);
+  Object* o = world().createObject("paint", canvas);
+  o->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}});
+  o->addComponent<RawImage>()->texture = tex;
+  HeadlessRenderer second{1080, 1920};
+  render();
+  second.render(*engine);
+  tex->setPixels({0, 0, 10, 10}, std::vector<Color32>(100, kGreen));
+  tex->apply();
+  render();  // takes the dirty rectangle first
+  second.render(*engine);
+  EXPECT_EQ(second.pixel(540, 960), kGreen);
+  EXPECT_EQ(headless.pixel(540, 960), kGreen);
+}
+
+TEST_F(RenderSceneTest, GpuCopiesGoWithTheirTextureOrRenderer) {
+  Object* canvas = makeCanvas("Canvas");
+  auto tex = std::make_shared<Texture>(10, 10, kRed);
+  Object* o = world().createObject("paint", canvas);
+  o->setRectLayout(RectLayout{});
+  auto* raw = o->addComponent<RawImage>();
+  raw->texture = tex;
+  render();
+  {
+    HeadlessRenderer other{1080, 1920};
+    other.render(*engine);
+    EXPECT_EQ(other.renderer()->textureCount(), 1u);
+  }
+  // The renderer that went took only its own copy.
+  render();
+  expectAt(0, 0, kRed);
+  EXPECT_EQ(headless.renderer()->textureCount(), 1u);
+
+  // A texture that goes frees its copy.
+  raw->texture.reset();
+  render();
+  std::weak_ptr<Texture> watch = tex;
+  tex.reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(headless.renderer()->textureCount(), 0u);
+
+  // A renderer that goes first leaves the texture without a handle.
+  auto last = std::make_shared<Texture>(4, 4);
+  raw->texture = last;
+  engine->frame(1 / 60.f);
+  {
+    HeadlessRenderer brief{1080, 1920};
+    brief.render(*engine);
+    EXPECT_NE(last->gpuHandle, nullptr);
+  }
+  EXPECT_EQ(last->gpuHandle, nullptr);
+}
+
+// --- the camera -------------------------------------------------------------------
+
+TEST_F(RenderSceneTest, CameraMovesAndZoomsTheWorld) {
+  Camera* cam = world().find("Main Camera")->getComponent<Camera>();
+  cam->object()->setLocalPosition({1000, 500, -10});
+  cam->orthographicSize = 480;  // two pixels per unit
+  View v = mainView(*engine);
+  EXPECT_EQ(worldToScreen(*engine, {1000, 500, 0}), (Vec2{540, 960}));
+  EXPECT_EQ(worldToScreen(*engine, {1010, 495, 0}), (Vec2{560, 950}));
+  EXPECT_EQ(screenToWorld(*engine, {560, 950}, 3), (Vec3{1010, 495, 3}));
+  EXPECT_FLOAT_EQ(v.pixelsPerUnit(), 2);
+
+  sprite({1000, 500, 0});  // 100 units: 200 pixels
+  render();
+  expectAt(90, 90, kGreen);
+  expectAt(110, 0, kGrey);
+
+  cam->setEnabled(false);  // back to the default view
+  EXPECT_EQ(worldToScreen(*engine, {0, 0, 0}), (Vec2{540, 960}));
+  EXPECT_EQ(backgroundColor(*engine), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(RenderSceneTest, ScreenRectOfAPlainObjectIsAPoint) {
+  Object* o = world().createObject("plain");
+  o->setLocalPosition({100, -50, 0});
+  EXPECT_EQ(screenRectOf(*engine, *o), (Rect{640, 910, 0, 0}));
+}
+
+}  // namespace
+}  // namespace engine
