@@ -152,12 +152,13 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
   }
   engine_.resources().setAudioClipLoader(
       [this](AudioClip& clip, std::string& error) { return loadClip(clip, error); });
-  engine_.world().addSystem(Phase::Animation, [this](float) { step(); });
+  stepId_ = engine_.world().addSystem(Phase::Animation, [this](float) { step(); });
 }
 
 AudioSystem::~AudioSystem() {
-  // The world (and with it this system's step) is gone already: services
-  // outlive it. Resources outlive the services, so the loader must go.
+  // Services go after every object and before the world and the resources,
+  // which would otherwise call into a system that is gone.
+  engine_.world().removeSystem(stepId_);
   engine_.resources().setAudioClipLoader(nullptr);
   if (deviceOpen_) {
     // Clips still cached keep their samples; freeing them later is safe

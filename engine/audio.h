@@ -81,6 +81,7 @@ class AudioSystem {
   int frequency_ = 0;
   int frameBytes_ = 0;  // bytes of one sample frame in the device's format
   int channelCount_ = 0;
+  int stepId_ = 0;
   std::deque<int> freeChannels_;  // oldest freed first
   // Started and not yet stopped or ended (paused included), in start order;
   // a null entry is a source stopped since the last step.

@@ -388,6 +388,19 @@ TEST_F(AudioTest, EventsNameTheClipAndTheSourceAtTheGameTime) {
   EXPECT_LT(events[1]["t"].get<double>(), 0.75 + kFrame);
 }
 
+TEST_F(AudioTest, ShutdownStopsWhatStillPlaysAtTheLastGameTime) {
+  AudioSource* s = source("music");
+  s->loop = true;
+  s->play();
+  runFor(1);
+  float last = now();
+  engine.reset();
+  auto events = soundEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1]["action"], "stop");
+  EXPECT_NEAR(events[1]["t"].get<double>(), last, 1e-4);
+}
+
 // --- without a device ---------------------------------------------------------
 
 TEST(AudioWithoutDeviceTest, ClipsAreMeasuredAndPlayByTheClockUnheard) {
