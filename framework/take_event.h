@@ -59,6 +59,8 @@ class TakeEvent : public engine::Component {
   virtual void RePlay();
   // The drop target under anchored position `v` (reference units from the
   // screen centre), or null. Also stored in `g` (left alone with no targets).
+  // The piece in hand is hit-tested like any element: keep drop targets
+  // above the pieces in their canvas, or the piece hides the target under it.
   engine::Object* GetMovePos(engine::Vec2 v);
   // Called by games at the moment they are won; nothing here.
   void Win() {}
