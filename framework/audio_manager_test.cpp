@@ -195,9 +195,10 @@ TEST_F(AudioManagerTest, SecondServiceRemovesItself) {
   Object* again = world().createObject("AudioManager");
   again->addComponent<AudioSource>();
   again->addComponent<AudioManager>();
+  engine::Ref<Object> ref(again);
   frame();
   EXPECT_EQ(AudioManager::Main(), service);
-  EXPECT_TRUE(again->destroyed());
+  EXPECT_FALSE(ref);
 }
 
 TEST(AudioManagerTemplateTest, TemplateMakesAServiceThatSurvivesLoads) {
