@@ -1,0 +1,175 @@
+// Parsing the command line strictly: an unknown flag, a missing value or a
+// malformed number is an error, never silently ignored.
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+  if (!parseNumber(s, out)) return false;
+  return std::isfinite(out) && out >= 0;
+}
+
+}  // namespace
+
+const char* usageText() {
+  return R"(usage: playroom [flags]
+  --headless             run without a window (scripted input, screenshots, logs)
+  --assets DIR           the assets folder (default: ./assets)
+  --data DIR             where settings are kept (default: the user's data folder)
+  --scene NAME           start in this scene instead of the first one
+  --screen WxH           screen size in pixels (headless default 1080x1920)
+  --lang en|zh           the system language
+  --platform desktop|android|ios
+  --device desktop|handheld   desktop reads the mouse, handheld the first touch
+  --seed N               one seed for all randomness
+  --fps N                headless fixed frame rate (default 60)
+  --seconds S | --frames N    headless run length (default 10 seconds)
+  --input FILE           input script: "<seconds> down|move|up|cancel|tap <x> <y>" a line
+  --screenshot S:FILE    save a PNG of the frame at S seconds (repeatable)
+  --dump FILE            write the scene tree as JSON at the end of the run
+  --events FILE          write what happens (scenes, sounds, logs, links) as JSON lines
+  --date TEXT            the local date text
+  --consent accept|refuse   answer the consent screen (headless runs)
+  --fullscreen           open the window full screen
+)";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        error = flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--headless") {
+      o.headless = true;
+    } else if (flag == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (flag == "--help" || flag == "-h") {
+      o.help = true;
+    } else if (flag == "--assets") {
+      if (!value(o.assetsDir)) return std::nullopt;
+    } else if (flag == "--data") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (flag == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (flag == "--screen") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 16384 || h > 16384) {
+        error = "--screen wants WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.screenWidth = w;
+      o.screenHeight = h;
+    } else if (flag == "--lang") {
+      if (!value(v)) return std::nullopt;
+      if (v != "en" && v != "zh") {
+        error = "--lang wants en or zh, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.languageCode = v;
+    } else if (flag == "--platform") {
+      if (!value(v)) return std::nullopt;
+      auto p = engine::parsePlatformKind(v);
+      if (!p) {
+        error = "--platform wants desktop, android or ios, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.platform = *p;
+    } else if (flag == "--device") {
+      if (!value(v)) return std::nullopt;
+      auto d = engine::parseDeviceType(v);
+      if (!d) {
+        error = "--device wants desktop or handheld, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.device = *d;
+    } else if (flag == "--seed") {
+      if (!value(v)) return std::nullopt;
+      uint64_t s = 0;
+      if (!parseNumber(v, s)) {
+        error = "--seed wants a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (flag == "--fps") {
+      if (!value(v)) return std::nullopt;
+      if (!parseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
+        error = "--fps wants a whole number from 1 to 1000, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else if (flag == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      double s = 0;
+      if (!parseSeconds(v, s)) {
+        error = "--seconds wants a number of seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (flag == "--frames") {
+      if (!value(v)) return std::nullopt;
+      long long n = 0;
+      if (!parseNumber(v, n) || n < 0) {
+        error = "--frames wants a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (flag == "--input") {
+      if (!value(o.inputFile)) return std::nullopt;
+    } else if (flag == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      auto colon = v.find(':');
+      Screenshot shot;
+      if (colon == std::string::npos || colon + 1 >= v.size() || !parseSeconds(v.substr(0, colon), shot.seconds)) {
+        error = "--screenshot wants SECONDS:FILE, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      shot.file = v.substr(colon + 1);
+      o.screenshots.push_back(shot);
+    } else if (flag == "--dump") {
+      if (!value(o.dumpFile)) return std::nullopt;
+    } else if (flag == "--events") {
+      if (!value(o.eventsFile)) return std::nullopt;
+    } else if (flag == "--date") {
+      if (!value(o.dateText)) return std::nullopt;
+    } else if (flag == "--consent") {
+      if (!value(v)) return std::nullopt;
+      if (v != "accept" && v != "refuse") {
+        error = "--consent wants accept or refuse, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.consent = v;
+    } else {
+      error = "unknown flag \"" + flag + "\"";
+      return std::nullopt;
+    }
+  }
+  if (o.seconds && o.frames) {
+    error = "give --seconds or --frames, not both";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,146 @@
+// The command line and input scripts: what is accepted, what is refused.
+#include <gtest/gtest.h>
+
+#include "app/input_script.h"
+#include "app/options.h"
+
+namespace app {
+namespace {
+
+TEST(OptionsTest, EveryFlagIsRead) {
+  std::string error;
+  auto o = parseOptions({"--headless", "--assets", "a", "--data", "d", "--scene", "10", "--screen", "1080x2400",
+                         "--lang", "zh", "--platform", "android", "--device", "handheld", "--seed", "42",
+                         "--fps", "30", "--frames", "90", "--input", "in.txt", "--screenshot", "1.5:one.png",
+                         "--screenshot", "2:two.png", "--dump", "dump.json", "--events", "ev.jsonl", "--date",
+                         "12/23/26", "--consent", "refuse", "--fullscreen"},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->scene, "10");
+  EXPECT_EQ(*o->screenWidth, 1080);
+  EXPECT_EQ(*o->screenHeight, 2400);
+  EXPECT_EQ(o->languageCode, "zh");
+  EXPECT_EQ(o->platform, engine::PlatformKind::Android);
+  EXPECT_EQ(o->device, engine::DeviceType::Handheld);
+  EXPECT_EQ(*o->seed, 42u);
+  EXPECT_EQ(o->fps, 30);
+  EXPECT_EQ(*o->frames, 90);
+  ASSERT_EQ(o->screenshots.size(), 2u);
+  EXPECT_DOUBLE_EQ(o->screenshots[0].seconds, 1.5);
+  EXPECT_EQ(o->screenshots[1].file, "two.png");
+  EXPECT_EQ(o->consent, "refuse");
+  EXPECT_TRUE(o->fullscreen);
+}
+
+TEST(OptionsTest, BadFlagsAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--scene", "--headless"}, "--scene needs a value"},
+      {{"--screen", "1080"}, "WIDTHxHEIGHT"},
+      {{"--screen", "0x0"}, "WIDTHxHEIGHT"},
+      {{"--screen", "10a80x1920"}, "WIDTHxHEIGHT"},
+      {{"--lang", "fr"}, "en or zh"},
+      {{"--platform", "windows"}, "desktop, android or ios"},
+      {{"--device", "phone"}, "desktop or handheld"},
+      {{"--seed", "-1"}, "whole number"},
+      {{"--fps", "0"}, "1 to 1000"},
+      {{"--seconds", "nan"}, "seconds"},
+      {{"--seconds", "-2"}, "seconds"},
+      {{"--frames", "1.5"}, "whole number"},
+      {{"--screenshot", "shot.png"}, "SECONDS:FILE"},
+      {{"--screenshot", "2:"}, "SECONDS:FILE"},
+      {{"--consent", "maybe"}, "accept or refuse"},
+      {{"--seconds", "1", "--frames", "2"}, "not both"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseOptions(c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
+
+TEST(InputScriptTest, ParsesEventsAndComments) {
+  std::vector<ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(parseInputScript("# a drag\n0.5 down 10 20\n0.6 move 30.5 40 # halfway\n\n1 up 50 60\n1 tap 1 2\n",
+                               "in.txt", events, error))
+      << error;
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[1].kind, ScriptEvent::Kind::Move);
+  EXPECT_FLOAT_EQ(events[1].position.x, 30.5f);
+  EXPECT_DOUBLE_EQ(events[2].seconds, 1.0);
+  EXPECT_EQ(events[3].kind, ScriptEvent::Kind::Tap);
+}
+
+TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0 down 1\n", "in.txt:1"},
+      {"0 down 1 2\n0 jump 1 2\n", "in.txt:2: unknown event"},
+      {"1 down 1 2\n0.5 up 1 2\n", "time order"},
+      {"x down 1 2\n", "numbers"},
+      {"0 down 1 2 3\n", "unexpected"},
+      {"0 down 1 inf\n", "finite"},
+  };
+  for (auto [text, mentions] : cases) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_FALSE(parseInputScript(text, "in.txt", events, error)) << text;
+    EXPECT_NE(error.find(mentions), std::string::npos) << error;
+  }
+}
+
+TEST(InputScriptTest, TapIsAPressThenAReleaseOneFrameLater) {
+  for (auto device : {engine::DeviceType::Desktop, engine::DeviceType::Handheld}) {
+    engine::Input input;
+    input.setMouseFollowsTouch(device == engine::DeviceType::Handheld);
+    feedEvent(input, device, {0, ScriptEvent::Kind::Tap, {100, 200}});
+    input.beginFrame();
+    bool mouse = device == engine::DeviceType::Desktop;
+    if (mouse) {
+      EXPECT_TRUE(input.mouseButtonDown());
+      EXPECT_FALSE(input.mouseButtonUp());
+    } else {
+      ASSERT_EQ(input.touchCount(), 1);
+      EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Began);
+    }
+    input.beginFrame();
+    if (mouse) {
+      EXPECT_FALSE(input.mouseButtonDown());
+      EXPECT_TRUE(input.mouseButtonUp());
+    } else {
+      ASSERT_EQ(input.touchCount(), 1);
+      EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Ended);
+    }
+    EXPECT_EQ(input.mousePosition(), (engine::Vec2{100, 200}));
+    input.beginFrame();
+    EXPECT_FALSE(input.mouseButtonUp());
+    EXPECT_EQ(input.touchCount(), 0);
+  }
+}
+
+TEST(InputScriptTest, TouchPhasesFollowTheFinger) {
+  engine::Input input;
+  input.touchDown(0, {1, 1});
+  input.beginFrame();
+  EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Began);
+  input.beginFrame();
+  EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Stationary) << "a resting finger is not moving";
+  input.touchMove(0, {5, 1});
+  input.beginFrame();
+  EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Moved);
+  input.touchCancel(0, {5, 1});
+  input.beginFrame();
+  EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Canceled);
+  input.touchMove(0, {9, 9});  // a stray move after the end changes nothing
+  input.beginFrame();
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
+}  // namespace
+}  // namespace app

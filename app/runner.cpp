@@ -1,0 +1,316 @@
+// The headless and window loops.
+#include "app/runner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/input_script.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/scene_io.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path findAssets(const Options& o) {
+  if (!o.assetsDir.empty()) return o.assetsDir;
+  std::error_code ec;
+  if (fs::is_directory("assets/Scenes", ec)) return "assets";
+#ifdef PLAYROOM_ASSETS_DIR
+  return PLAYROOM_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+
+engine::EngineConfig configFrom(const Options& o, int width, int height) {
+  engine::EngineConfig c;
+  c.assetsDir = findAssets(o);
+  c.dataDir = o.dataDir.empty() ? engine::defaultDataDir() : fs::path(o.dataDir);
+  c.screenWidth = width;
+  c.screenHeight = height;
+  c.device = o.device;
+  c.platform = o.platform;
+  c.languageCode = o.languageCode.empty() ? engine::detectLanguageCode() : o.languageCode;
+  c.dateText = o.dateText;
+  c.seed = o.seed;
+  c.eventsFile = o.eventsFile;
+  return c;
+}
+
+bool readScript(const Options& o, std::vector<ScriptEvent>& events) {
+  if (o.inputFile.empty()) return true;
+  std::ifstream in(o.inputFile, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "playroom: cannot read the input script %s\n", o.inputFile.c_str());
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string error;
+  if (!parseInputScript(ss.str(), o.inputFile, events, error)) {
+    std::fprintf(stderr, "playroom: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Loads the first scene; at start there is no scene to fall back to.
+bool startScene(engine::Engine& engine, const Options& o) {
+  std::string name = o.scene.empty() ? kFirstScene : o.scene;
+  if (!engine.scenes().exists(name)) {
+    std::fprintf(stderr, "playroom: scene \"%s\" does not exist (no %s)\n", name.c_str(),
+                 engine.scenes().fileOf(name).string().c_str());
+    return false;
+  }
+  if (!engine.scenes().loadNow(name)) {
+    std::fprintf(stderr, "playroom: scene \"%s\" could not be loaded (see the log above)\n", name.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool writeDump(engine::Engine& engine, const std::string& file) {
+  if (file.empty()) return true;
+  auto json = engine::dumpWorld(engine.world(), engine.scenes().activeName(),
+                                [&](const engine::Object& o) { return engine::screenRectOf(engine, o); });
+  std::ofstream out(file, std::ios::binary);
+  out << json.dump(2) << '\n';
+  if (!out) {
+    std::fprintf(stderr, "playroom: cannot write the dump %s\n", file.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Media libraries for pictures and text; audio is opened by the engine's audio module.
+struct MediaLibraries {
+  MediaLibraries() {
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) engine::logError("text is unavailable: {}", TTF_GetError());
+  }
+  ~MediaLibraries() {
+    TTF_Quit();
+    IMG_Quit();
+  }
+};
+
+}  // namespace
+
+int runHeadless(const Options& o) {
+  // Nothing is shown or heard: SDL's dummy drivers stand in.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::vector<ScriptEvent> script;
+  if (!readScript(o, script)) return 2;
+  MediaLibraries media;
+  engine::Engine engine(configFrom(o, o.screenWidth.value_or(1080), o.screenHeight.value_or(1920)));
+  engine.setLinkOpener([](const std::string&) { return true; });  // recorded in the events file only
+  engine::installAudio(engine, /*muted=*/true);
+  if (!startScene(engine, o)) return 1;
+
+  const double dt = 1.0 / o.fps;
+  const long long total = o.frames ? *o.frames : std::llround(o.seconds.value_or(10.0) * o.fps);
+  auto shots = o.screenshots;
+  std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
+  std::unique_ptr<engine::HeadlessRenderer> renderer;
+  int failures = 0;
+  auto shoot = [&](const Screenshot& s) {
+    if (!renderer) renderer = std::make_unique<engine::HeadlessRenderer>(engine.screenWidth(), engine.screenHeight());
+    renderer->render(engine);
+    if (!renderer->savePng(s.file)) {
+      std::fprintf(stderr, "playroom: cannot write the screenshot %s\n", s.file.c_str());
+      ++failures;
+    }
+  };
+
+  size_t nextEvent = 0, nextShot = 0;
+  constexpr double kEpsilon = 1e-9;
+  for (long long k = 0; k < total && !engine.quitRequested(); ++k) {
+    double frameTime = (k + 1) * dt;  // the game clock during this frame
+    while (nextEvent < script.size() && script[nextEvent].seconds <= frameTime + kEpsilon)
+      feedEvent(engine.input(), o.device, script[nextEvent++]);
+    engine.frame(static_cast<float>(dt));
+    while (nextShot < shots.size() && shots[nextShot].seconds <= frameTime + kEpsilon) shoot(shots[nextShot++]);
+  }
+  for (; nextShot < shots.size(); ++nextShot) {
+    engine::logWarning("screenshot at {} s is past the end of the run; taken at the end", shots[nextShot].seconds);
+    shoot(shots[nextShot]);
+  }
+  if (!writeDump(engine, o.dumpFile)) ++failures;
+  return failures ? 1 : 0;
+}
+
+namespace {
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~Window() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+// A portrait window that fits the desktop: 90% of its usable height, 9:16.
+void initialSize(const Options& o, int& w, int& h) {
+  if (o.screenWidth) {
+    w = *o.screenWidth;
+    h = *o.screenHeight;
+  }
+  SDL_Rect usable{0, 0, 1280, 800};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int maxH = static_cast<int>(usable.h * 0.9), maxW = static_cast<int>(usable.w * 0.9);
+  if (!o.screenWidth) {
+    h = maxH;
+    w = h * 9 / 16;
+  }
+  if (w > maxW || h > maxH) {  // keep the shape, shrink to fit
+    double k = std::min(static_cast<double>(maxW) / w, static_cast<double>(maxH) / h);
+    w = static_cast<int>(w * k);
+    h = static_cast<int>(h * k);
+  }
+}
+
+}  // namespace
+
+int runWindow(const Options& o) {
+  // Touches and the mouse events SDL makes from them must not count twice:
+  // SDL makes mouse events from touches (marked SDL_TOUCH_MOUSEID) and no
+  // touches from the mouse; the device type picks which one drives the pointer.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr,
+                 "playroom: no display to open a window on (%s).\n"
+                 "Run it headless instead, for example:\n"
+                 "  playroom --headless --seconds 5 --screenshot 4:shot.png\n",
+                 SDL_GetError());
+    return 1;
+  }
+  std::vector<ScriptEvent> script;
+  if (!readScript(o, script)) return 2;
+  Window win;
+  int w = 540, h = 960;
+  initialSize(o, w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  win.window = SDL_CreateWindow("Playroom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!win.window) {
+    std::fprintf(stderr, "playroom: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!win.renderer) {
+    std::fprintf(stderr, "playroom: cannot draw in the window: %s\n", SDL_GetError());
+    return 1;
+  }
+  int pw = w, ph = h;
+  SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
+
+  MediaLibraries media;
+  engine::Engine engine(configFrom(o, pw, ph));
+  engine::installAudio(engine, /*muted=*/false);
+  if (!startScene(engine, o)) return 1;
+  engine::Renderer renderer(win.renderer);
+
+  // Window points to screen pixels with the origin at the bottom left.
+  auto toScreen = [&](int x, int y) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(win.window, &ww, &wh);
+    float sx = static_cast<float>(engine.screenWidth()) / ww, sy = static_cast<float>(engine.screenHeight()) / wh;
+    return engine::Vec2{x * sx, engine.screenHeight() - y * sy};
+  };
+  std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small touch ids
+  auto fingerId = [&](SDL_FingerID f) {
+    auto it = fingers.find(f);
+    if (it != fingers.end()) return it->second;
+    int id = 0;
+    while (std::any_of(fingers.begin(), fingers.end(), [&](auto& p) { return p.second == id; })) ++id;
+    fingers[f] = id;
+    return id;
+  };
+  const bool desktop = o.device == engine::DeviceType::Desktop;
+  engine::Input& input = engine.input();
+  Uint64 last = SDL_GetPerformanceCounter();
+  size_t nextEvent = 0;
+  bool running = true;
+  while (running && !engine.quitRequested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
+            engine.setScreenSize(pw, ph);
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          // On a desktop device the mouse (also as SDL makes it from touches)
+          // is the pointer; on a handheld one a real mouse stands in for the first touch.
+          if (desktop)
+            input.mouseMove(toScreen(e.motion.x, e.motion.y));
+          else if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+            input.touchMove(0, toScreen(e.motion.x, e.motion.y));
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          if (e.button.button != SDL_BUTTON_LEFT) break;
+          auto p = toScreen(e.button.x, e.button.y);
+          bool down = e.type == SDL_MOUSEBUTTONDOWN;
+          if (desktop)
+            down ? input.mousePress(p) : input.mouseRelease(p);
+          else if (e.button.which != SDL_TOUCH_MOUSEID)
+            down ? input.touchDown(0, p) : input.touchUp(0, p);
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          if (desktop) break;  // already seen as the mouse
+          engine::Vec2 p{e.tfinger.x * engine.screenWidth(), (1 - e.tfinger.y) * engine.screenHeight()};
+          int id = fingerId(e.tfinger.fingerId);
+          if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
+          else if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
+          else {
+            input.touchUp(id, p);
+            fingers.erase(e.tfinger.fingerId);
+          }
+          break;
+        }
+        default: break;
+      }
+    }
+    Uint64 nowCounter = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(nowCounter - last) / SDL_GetPerformanceFrequency();
+    last = nowCounter;
+    dt = std::clamp(dt, 0.0, 0.1);  // a stall (a dragged window) is not a jump in the game
+    double gameTime = engine.world().time().time + dt;
+    while (nextEvent < script.size() && script[nextEvent].seconds <= gameTime)
+      feedEvent(input, o.device, script[nextEvent++]);
+    engine.frame(static_cast<float>(dt));
+    renderer.render(engine);
+    SDL_RenderPresent(win.renderer);
+  }
+  writeDump(engine, o.dumpFile);
+  return 0;
+}
+
+}  // namespace app
