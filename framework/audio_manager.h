@@ -1,8 +1,7 @@
-// AudioManager: the app's one sound player. A main source plays music and
-// the sounds that replace each other; a pool of sources, which grows on
-// demand, plays sounds that overlap. It lives on an object that survives
-// scene loads, made once by the title screen from the template
-// "Prefab/AudioManager". Depends on the engine's audio and the game state.
+// AudioManager: the app's one sound player, on an object that survives scene
+// loads (made once by the title screen from "Prefab/AudioManager"): a main
+// source for music and replacing sounds, a growing pool for overlapping ones.
+// Depends on the engine's audio and the game state.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,7 @@
-// Touch receivers: components on UI elements that hit-test the pointer
-// against their own element by object name and pass a press, a hold, a
-// release or the start of a drag to the scene's controller (TakeEvent).
-// Also the pointer diagnostic overlay Seehandpos. Depends on the engine's
-// UI (GraphicRaycaster, Text), the game state and the controller base.
+// Touch receivers: components on UI elements that hit-test the pointer by
+// object name and pass a press, hold, release or drag start to the scene's
+// controller (TakeEvent); and the pointer overlay Seehandpos. Depends on the
+// engine's UI and text, the game state and the controller base.
 #pragma once
 
 #include <string>
