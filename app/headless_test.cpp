@@ -1,0 +1,126 @@
+// The playroom executable run headless, as the games' play-through tests
+// run it: flags, an input script, the events file, a screenshot and the dump.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/testing/temp_dir.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+int run(const std::vector<std::string>& args, std::string* output = nullptr) {
+  std::string cmd = PLAYROOM_BINARY;
+  for (auto& a : args) cmd += " '" + a + "'";
+  cmd += " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  if (output) *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<Json> readEvents(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<Json> events;
+  for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
+  return events;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+// Pixel at (x, y) with the origin at the bottom left, as the app counts.
+Rgb pixelAt(SDL_Surface* s, int x, int y) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  auto* p = static_cast<uint8_t*>(rgba->pixels) + (rgba->h - 1 - y) * rgba->pitch + x * 4;
+  Rgb c{p[0], p[1], p[2]};
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  engine::testing::TempDir dir;
+  std::string assets = std::string(PLAYROOM_SOURCE_DIR) + "/app/testdata";
+  std::filesystem::path file(const char* name) { return dir.path() / name; }
+};
+
+TEST_F(HeadlessRun, ScriptedTapPlaysTheButtonsSoundAndTheScreenshotShowsTheScene) {
+  dir.write("tap.txt", "# on the green button, then beside it\n0.5 tap 540 960\n1.0 tap 50 50\n");
+  std::string out;
+  int code = run({"--headless", "--assets", assets, "--scene", "smoke", "--frames", "90", "--input",
+                  file("tap.txt").string(), "--screenshot", "0.6:" + file("shot.png").string(), "--events",
+                  file("ev.jsonl").string(), "--dump", file("dump.json").string(), "--data", file("data").string()},
+                 &out);
+  ASSERT_EQ(code, 0) << out;
+
+  auto events = readEvents(file("ev.jsonl"));
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0]["type"], "scene");
+  EXPECT_EQ(events[0]["name"], "smoke");
+  std::vector<Json> starts;
+  for (auto& e : events)
+    if (e["type"] == "sound" && e["action"] == "start") starts.push_back(e);
+  ASSERT_EQ(starts.size(), 1u) << "only the tap on the button plays";
+  EXPECT_EQ(starts[0]["clip"], "Audio/test/click");
+  EXPECT_EQ(starts[0]["source"], "Canvas/button");
+  // Pressed in the frame of 0.5 s, released (and so clicked) one frame later.
+  EXPECT_NEAR(starts[0]["t"].get<double>(), 0.5 + 1 / 60.0, 1e-3);
+  EXPECT_EQ(starts[0]["frame"], 31);
+
+  SDL_Surface* shot = IMG_Load(file("shot.png").string().c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 1080);
+  EXPECT_EQ(shot->h, 1920);
+  Rgb corner = pixelAt(shot, 20, 20), middle = pixelAt(shot, 540, 960), dot = pixelAt(shot, 540, 1920 - 300);
+  EXPECT_GT(corner.r, 200);
+  EXPECT_LT(corner.g, 60);  // the red background
+  EXPECT_GT(middle.g, 150);
+  EXPECT_LT(middle.r, 60);  // the green button
+  EXPECT_GT(dot.b, 200);
+  EXPECT_LT(dot.r, 60);  // the blue picture near the top
+  SDL_FreeSurface(shot);
+
+  std::ifstream in(file("dump.json"));
+  Json dump = Json::parse(in);
+  EXPECT_EQ(dump["scene"], "smoke");
+  const Json& button = dump["objects"][1]["children"][1];
+  EXPECT_EQ(button["path"], "Canvas/button");
+  EXPECT_EQ(button["screenRect"], Json::array({340.0, 760.0, 400.0, 400.0}));
+}
+
+TEST_F(HeadlessRun, ScreenOfAnotherShapeKeepsTheLayoutInside) {
+  // 1080x2400 is narrower than 9:16: the canvas scales by width and grows taller.
+  int code = run({"--headless", "--assets", assets, "--scene", "smoke", "--frames", "2", "--screen", "1080x2400",
+                  "--dump", file("dump.json").string(), "--data", file("data").string()});
+  ASSERT_EQ(code, 0);
+  std::ifstream in(file("dump.json"));
+  Json dump = Json::parse(in);
+  EXPECT_EQ(dump["objects"][1]["children"][0]["screenRect"], Json::array({0.0, 0.0, 1080.0, 2400.0}));
+  EXPECT_EQ(dump["objects"][1]["children"][1]["screenRect"], Json::array({340.0, 1000.0, 400.0, 400.0}));
+}
+
+TEST_F(HeadlessRun, BadFlagsAndMissingScenesFailClearly) {
+  std::string out;
+  EXPECT_EQ(run({"--headless", "--frames", "x"}, &out), 2);
+  EXPECT_NE(out.find("--frames"), std::string::npos) << out;
+  EXPECT_EQ(run({"--headless", "--wat"}, &out), 2);
+  EXPECT_NE(out.find("unknown flag"), std::string::npos) << out;
+  EXPECT_EQ(run({"--headless", "--assets", assets, "--scene", "nowhere", "--data", file("data").string()}, &out), 1);
+  EXPECT_NE(out.find("scene \"nowhere\" does not exist"), std::string::npos) << out;
+  dir.write("bad.txt", "0.1 jump 1 2\n");
+  EXPECT_EQ(run({"--headless", "--assets", assets, "--scene", "smoke", "--input", file("bad.txt").string()}, &out), 2);
+  EXPECT_NE(out.find("bad.txt:1"), std::string::npos) << out;
+}
+
+}  // namespace
