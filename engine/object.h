@@ -195,6 +195,8 @@ T* Object::getComponentInParent() const {
   return nullptr;
 }
 
+template <typename T> T* Component::getComponent() const { return object()->getComponent<T>(); }
+
 template <typename T>
 std::vector<T*> Object::getComponents() const {
   std::vector<T*> out;
