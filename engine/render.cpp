@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -163,7 +164,11 @@ struct Renderer::Slot {
   }
 };
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ =
+      renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Renderer::~Renderer() {
   auto slots = slots_;
@@ -278,9 +283,56 @@ void Renderer::draw(const DrawList& list, Color background, int screenWidth, int
                        {c.r, c.g, c.b, c.a},
                        {v.uv.x, v.uv.y}});
     }
-    for (int k : b.indices) indices.push_back(base + k);
+    if (software_ && b.texture)
+      for (size_t k = 0; k + 2 < b.indices.size(); k += 3)
+        addSoftwareTriangle(verts, indices, base + b.indices[k], base + b.indices[k + 1],
+                            base + b.indices[k + 2]);
+    else
+      for (int k : b.indices) indices.push_back(base + k);
   }
   flush();
+}
+
+namespace {
+
+// SDL's software rasterizer maps textures wrongly on some triangles more
+// than about 1000 pixels long (whole texture widths off); below 512 it is
+// exact to a texel. The texture is affine across a triangle, so halving the
+// edges loses nothing.
+constexpr float kSoftwareMaxEdge = 512;
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  auto avg = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+  return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+          {avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b),
+           avg(a.color.a, b.color.a)},
+          {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+float edge(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return std::max(std::fabs(a.position.x - b.position.x), std::fabs(a.position.y - b.position.y));
+}
+
+}  // namespace
+
+void Renderer::addSoftwareTriangle(std::vector<SDL_Vertex>& verts, std::vector<int>& indices, int a,
+                                   int b, int c) {
+  if (std::max({edge(verts[a], verts[b]), edge(verts[b], verts[c]), edge(verts[c], verts[a])}) <=
+      kSoftwareMaxEdge) {
+    indices.insert(indices.end(), {a, b, c});
+    return;
+  }
+  int ab = static_cast<int>(verts.size());
+  SDL_Vertex mab = midpoint(verts[a], verts[b]), mbc = midpoint(verts[b], verts[c]),
+             mca = midpoint(verts[c], verts[a]);
+  verts.push_back(mab);
+  verts.push_back(mbc);
+  verts.push_back(mca);
+  int bc = ab + 1, ca = ab + 2;
+  addSoftwareTriangle(verts, indices, a, ab, ca);
+  addSoftwareTriangle(verts, indices, ab, b, bc);
+  addSoftwareTriangle(verts, indices, ca, bc, c);
+  addSoftwareTriangle(verts, indices, ab, bc, ca);
 }
 
 void Renderer::render(Engine& engine) {

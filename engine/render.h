@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/component.h"
@@ -16,6 +17,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -76,8 +78,13 @@ class Renderer {
   struct Slot;  // a texture's GPU copies, one per renderer; its gpuHandle
   SDL_Texture* prepare(const std::shared_ptr<Texture>& texture);
   void forget(Slot* slot);
+  // Adds a textured triangle, split where SDL's software rasterizer would
+  // map the texture wrongly.
+  void addSoftwareTriangle(std::vector<SDL_Vertex>& verts, std::vector<int>& indices, int a, int b,
+                           int c);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // SDL's software renderer (headless, or a window without a GPU)
   std::unordered_set<Slot*> slots_;
   uint64_t uploads_ = 0;
   DrawList scratch_;

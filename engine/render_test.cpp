@@ -229,6 +229,30 @@ TEST_F(RenderSceneTest, SpriteFlipsAndTurnsWithItsObject) {
   }
 }
 
+TEST_F(RenderSceneTest, LargeQuadsKeepTheirTextureInPlace) {
+  // A big picture drawn big: past the size where SDL's software rasterizer
+  // slides the texture across some triangles.
+  constexpr int kSide = 1200;
+  auto tex = std::make_shared<Texture>(kSide, kSide);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      tex->setPixel(
+          x, y,
+          y >= kSide / 2 ? (x < kSide / 2 ? kRed : kGreen) : (x < kSide / 2 ? kBlue : kWhite));
+  tex->apply();
+  Object* canvas = makeCanvas("Canvas");
+  Object* o = world().createObject("picture", canvas);
+  o->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {kSide, kSide}});
+  o->addComponent<RawImage>()->texture = tex;
+  render();
+  struct Spot {
+    int dx, dy;
+    Color32 want;
+  } spots[] = {{-300, 300, kRed},  {300, 300, kGreen},  {-300, -300, kBlue}, {300, -300, kWhite},
+               {500, 100, kGreen}, {100, -500, kWhite}, {-100, -500, kBlue}, {500, -100, kWhite}};
+  for (const Spot& p : spots) expectAt(p.dx, p.dy, p.want);
+}
+
 TEST_F(RenderSceneTest, TextShowsInTheFrame) {
   Object* canvas = makeCanvas("Canvas");
   Object* o = world().createObject("label", canvas);
