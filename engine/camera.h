@@ -1,7 +1,7 @@
 // The camera: an orthographic view looking along +z, and the mapping between
 // screen pixels (origin bottom left) and world units that the renderer, the
-// canvases and game code share. Depends on component, draw_list (View) and
-// engine (screen size).
+// canvases and game code share. Depends on component, object, draw_list
+// (View) and engine (screen size, in the .cpp).
 #pragma once
 
 #include "engine/component.h"

@@ -420,10 +420,8 @@ void collectHits(const Object& o, Vec2 p, const View& view, std::vector<Graphic*
   if (!o.activeSelf() || o.destroyed()) return;
   for (auto& c : o.components())
     if (auto* g = dynamic_cast<Graphic*>(c.get()))
-      if (g->raycastTarget && g->enabled() && !g->destroyed() && containsScreenPoint(o, p, view)) {
+      if (g->raycastTarget && g->enabled() && !g->destroyed() && containsScreenPoint(o, p, view))
         out.push_back(g);
-        break;  // one hit per object is enough to order it
-      }
   for (auto& ch : o.children()) collectHits(*ch, p, view, out);
 }
 
