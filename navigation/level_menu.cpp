@@ -1,0 +1,109 @@
+// The in-game bars LevelMenu and StartMenu.
+// Depends on the engine's UI, scene manager and log, the game state and the audio service.
+#include "navigation/level_menu.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "framework/audio_manager.h"
+
+using engine::Button;
+using engine::Engine;
+using engine::Object;
+
+ENGINE_REGISTER_COMPONENT(LevelMenu)
+ENGINE_REGISTER_COMPONENT(StartMenu)
+
+namespace {
+
+// The button on child `i` of `o`, or null (logged) when the bar lacks it.
+Button* barButton(const engine::Component& bar, size_t i) {
+  Object* child = bar.object()->child(i);
+  Button* b = child ? child->getComponent<Button>() : nullptr;
+  if (!b)
+    engine::logErrorOnce(fmt::format("{} on {}: child {} has no Button; that button is left out",
+                                     bar.type().name(), engine::logQuoted(bar.object()->path()),
+                                     i));
+  return b;
+}
+
+}  // namespace
+
+void loadRandomGame() {
+  std::string next = GameManager::Main().RandomLeval();
+  auto& scenes = Engine::get().scenes();
+  if (next.empty()) {
+    engine::logWarning("random game: no game to choose from yet; staying");
+    return;
+  }
+  if (!scenes.exists(next)) {
+    engine::logWarning("random game: scene {} is not there yet; staying", engine::logQuoted(next));
+    return;
+  }
+  if (AudioManager* audio = AudioManager::Main()) audio->StopAll();
+  scenes.load(next);
+}
+
+// --- LevelMenu -----------------------------------------------------------------
+
+void LevelMenu::describe(engine::TypeBuilder<LevelMenu>& t) {
+  t.method("Home", &LevelMenu::Home).method("RandomLevel", &LevelMenu::RandomLevel);
+}
+
+void LevelMenu::awake() {
+  GameManager::Main().levelmenu.reset(this);
+  if (Button* b = barButton(*this, 0)) {
+    home.reset(b);
+    b->addListener([this] { Home(); });
+  }
+  if (Button* b = barButton(*this, 1)) {
+    randomlevel.reset(b);
+    b->addListener([this] { RandomLevel(); });
+  }
+  engine::GraphicRaycaster* raycaster = object()->getComponentInParent<engine::GraphicRaycaster>();
+  gr.reset(raycaster);
+  if (!raycaster)
+    engine::logErrorOnce(
+        fmt::format("LevelMenu on {}: no GraphicRaycaster on the bar's canvas; "
+                    "presses on the bar will reach the game",
+                    engine::logQuoted(object()->path())));
+  pointerEventData = {};
+}
+
+bool LevelMenu::GetTouch() {
+  results.clear();
+  engine::GraphicRaycaster* raycaster = gr.get();
+  if (!raycaster) return false;
+  pointerEventData.position = pointerScreenPosition();
+  for (engine::Graphic* g : raycaster->raycast(pointerEventData.position))
+    if (g->object()->isDescendantOf(object()) || g->object() == object()) results.push_back(g);
+  pointerEventData.hit = results.empty() ? nullptr : results.front()->object();
+  return pointerEventData.hit != nullptr;
+}
+
+void LevelMenu::Home() {
+  Engine::get().scenes().loadAsync("MenuGame");
+}
+
+void LevelMenu::RandomLevel() {
+  loadRandomGame();
+}
+
+// --- StartMenu -----------------------------------------------------------------
+
+void StartMenu::describe(engine::TypeBuilder<StartMenu>& t) {
+  t.method("Home", &StartMenu::Home).method("RandomLecel", &StartMenu::RandomLecel);
+}
+
+void StartMenu::start() {
+  if (Button* b = barButton(*this, 0)) b->addListener([this] { Home(); });
+  if (Button* b = barButton(*this, 1)) b->addListener([this] { RandomLecel(); });
+}
+
+void StartMenu::Home() {
+  Engine::get().scenes().load("Start");
+}
+
+void StartMenu::RandomLecel() {
+  loadRandomGame();
+}
