@@ -70,6 +70,10 @@ class Renderer {
   // buildDrawList and draw for the engine's current screen and camera.
   void render(Engine& engine);
 
+  // Brings a texture's GPU copy up to date now (uploading only its dirty
+  // rectangle), as drawing it would; for measuring and warming up.
+  SDL_Texture* sync(const std::shared_ptr<Texture>& texture) { return prepare(texture); }
+
   SDL_Renderer* sdl() const { return renderer_; }
   size_t textureCount() const { return slots_.size(); }  // textures with a GPU copy here
   uint64_t uploads() const { return uploads_; }          // texture uploads so far
