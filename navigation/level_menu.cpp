@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "framework/audio_manager.h"
+#include "navigation/services.h"
 
 using engine::Button;
 using engine::Engine;
@@ -54,11 +55,11 @@ void LevelMenu::awake() {
   GameManager::Main().levelmenu.reset(this);
   if (Button* b = barButton(*this, 0)) {
     home.reset(b);
-    b->addListener([this] { Home(); });
+    listen(*b, this, &LevelMenu::Home);
   }
   if (Button* b = barButton(*this, 1)) {
     randomlevel.reset(b);
-    b->addListener([this] { RandomLevel(); });
+    listen(*b, this, &LevelMenu::RandomLevel);
   }
   engine::GraphicRaycaster* raycaster = object()->getComponentInParent<engine::GraphicRaycaster>();
   gr.reset(raycaster);
@@ -96,8 +97,8 @@ void StartMenu::describe(engine::TypeBuilder<StartMenu>& t) {
 }
 
 void StartMenu::start() {
-  if (Button* b = barButton(*this, 0)) b->addListener([this] { Home(); });
-  if (Button* b = barButton(*this, 1)) b->addListener([this] { RandomLecel(); });
+  if (Button* b = barButton(*this, 0)) listen(*b, this, &StartMenu::Home);
+  if (Button* b = barButton(*this, 1)) listen(*b, this, &StartMenu::RandomLecel);
 }
 
 void StartMenu::Home() {

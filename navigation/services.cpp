@@ -1,0 +1,48 @@
+// Reaching services by class name, the title and menu music, store settings.
+// Depends on the engine core, the settings store and the audio service.
+#include "navigation/services.h"
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "framework/audio_manager.h"
+#include "navigation/start_game.h"
+
+using engine::Engine;
+
+namespace {
+
+engine::Component* findIn(engine::Object& o, std::string_view typeName) {
+  if (!o.activeSelf() || o.destroyed()) return nullptr;
+  for (auto& c : o.components())
+    if (!c->destroyed() && c->type().name() == typeName) return c.get();
+  for (auto& child : o.children())
+    if (engine::Component* c = findIn(*child, typeName)) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+engine::Component* findComponentOfType(std::string_view typeName) {
+  for (engine::Object* root : Engine::get().world().allRoots())
+    if (engine::Component* c = findIn(*root, typeName)) return c;
+  return nullptr;
+}
+
+bool playMenuMusic() {
+  AudioManager* audio = AudioManager::Main();
+  if (!audio) return false;
+  audio->Play(Engine::get().resources().audio(StartGame::kMusic), AudioMode::always, 0);
+  return true;
+}
+
+bool musicHasStopped() {
+  AudioManager* audio = AudioManager::Main();
+  engine::AudioSource* main = audio ? audio->audio.get() : nullptr;
+  return main && !main->isPlaying();
+}
+
+std::string storeSetting(const char* key, const char* fallback) {
+  std::string value = Engine::get().settings().getString(key, "");
+  return value.empty() ? fallback : value;
+}

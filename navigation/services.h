@@ -1,0 +1,36 @@
+// Small helpers the title, the menu and the bars share: reaching the run's
+// services by their class name (the rating prompt and the privacy page live
+// in another layer), the title music, and the store-link settings.
+// Depends on the engine core, the settings store and the audio service.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/ui.h"
+
+// The first live, active component of that registered class anywhere in the
+// world (kept objects first), or null.
+engine::Component* findComponentOfType(std::string_view typeName);
+
+// The title and menu music: "Audio/Start/bgm" on the main source in mode
+// always, so music already running goes on. Also the way to keep it looping
+// while the title or the menu is shown: call it whenever the main source
+// has fallen silent. Returns false without an audio service.
+bool playMenuMusic();
+// The main source is not playing anything.
+bool musicHasStopped();
+
+// Makes `button` call `action` on `owner` while `owner` lives; a tap after
+// the owner is gone does nothing.
+template <typename T>
+void listen(engine::Button& button, T* owner, void (T::*action)()) {
+  button.addListener([ref = engine::Ref<T>(owner), action] {
+    if (T* o = ref.get()) (o->*action)();
+  });
+}
+
+// The value stored under `key`, or `fallback` when it is unset or empty.
+std::string storeSetting(const char* key, const char* fallback);

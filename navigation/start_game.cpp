@@ -1,0 +1,162 @@
+// The title screen: services of the run, the daily rating prompt, the
+// catalogue, the logo for the language, the mascot and the buttons.
+// Depends on the engine's UI, armature, tweens and scene files, the game
+// state, the audio service and the store settings.
+#include "navigation/start_game.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_io.h"
+#include "framework/audio_manager.h"
+#include "framework/game_manager.h"
+#include "navigation/services.h"
+#include "navigation/store_links.h"
+
+using engine::Button;
+using engine::Engine;
+using engine::Object;
+
+ENGINE_REGISTER_COMPONENT(StartGame)
+
+namespace {
+
+constexpr const char* kRatingLog = "显示求好评1";
+
+// A kept copy of the template named `name`, or null (the template's fault is
+// logged once by the resources or the scene loader).
+Object* makeService(const char* templatePath, const char* name) {
+  Engine& e = Engine::get();
+  auto templ = e.resources().templ(templatePath);
+  if (!templ) return nullptr;
+  Object* o = engine::instantiate(*templ, nullptr);
+  if (!o) return nullptr;
+  o->setName(name);
+  e.world().keepAcrossLoads(o);
+  return o;
+}
+
+}  // namespace
+
+void StartGame::describe(engine::TypeBuilder<StartGame>& t) {
+  t.field("tuzi", &StartGame::tuzi)
+      .field("logoEn", &StartGame::logoEn)
+      .field("logo", &StartGame::logo)
+      .field("levels", &StartGame::levels)
+      .method("GoMenu", &StartGame::GoMenu)
+      .method("MoreApp", &StartGame::MoreApp)
+      .method("ShowAbout", &StartGame::ShowAbout);
+}
+
+Button* StartGame::childButton(const char* name) {
+  Object* child = object()->findChild(name);
+  Button* b = child ? child->getComponent<Button>() : nullptr;
+  if (!b)
+    engine::logErrorOnce(fmt::format("StartGame on {}: no button {}; it is left out",
+                                     engine::logQuoted(object()->path()), engine::logQuoted(name)));
+  return b;
+}
+
+void StartGame::makeServices() {
+  // The audio service exists from the title's first start on; its absence
+  // is what marks the first start of a run.
+  if (AudioManager::Main()) return;
+  makeService(kAudioManagerTemplate, "AudioManager");
+  if (!findComponentOfType("FiveStartManager")) {
+    if (Engine::get().resources().resolve(kFiveStartManagerTemplate, {".json"}).empty())
+      engine::logWarningOnce(fmt::format("title: no template {}; the rating prompt is left out",
+                                         engine::logQuoted(kFiveStartManagerTemplate)));
+    else
+      makeService(kFiveStartManagerTemplate, "FiveStartManager");
+  }
+
+  GameManager& gm = GameManager::Main();
+  if (gm.ishaopingteday()) return;
+  engine::Component* prompt = findComponentOfType("FiveStartManager");
+  if (!prompt) {
+    // Left due, so the next launch that has the prompt asks.
+    engine::logWarning(
+        "title: a rating prompt is due but there is no FiveStartManager; "
+        "it stays due");
+    return;
+  }
+  engine::logInfo("{}", kRatingLog);
+  bool shown = prompt->callMethod("ShowHaoPing");
+  engine::logInfo("{}", kRatingLog);
+  if (shown) gm.ishaopingteday(true);
+}
+
+void StartGame::start() {
+  Engine& e = Engine::get();
+  GameManager& gm = GameManager::Main();
+  makeServices();
+  if (!playMenuMusic()) engine::logWarningOnce("title: no audio service; the title stays silent");
+  if (engine::Armature* mascot = tuzi.get()) mascot->play("dakai", 1);
+
+  if (Button* b = childButton("moreapp")) listen(*b, this, &StartGame::MoreApp);
+
+  gm.today = e.localDate();
+  gm.levels = levels;
+
+  Object* logoObject = object()->findChild("logo");
+  logo.reset(logoObject ? logoObject->getComponent<engine::Image>() : nullptr);
+  logoEn = e.resources().sprite("Sprite/Start/logo");
+  if (engine::Image* image = logo.get()) {
+    if (!gm.ischinese() && logoEn) {
+      image->sprite = logoEn;
+      image->setNativeSize();
+    }
+    // The logo drops in with a bounce to greet, then rocks gently.
+    Object* lo = image->object();
+    engine::Vec2 at = lo->anchoredPosition();
+    engine::tweenAnchoredMove(lo, {at.x, at.y + 700}, 0.9f).setEase(engine::Ease::OutBounce).from();
+    lo->setLocalEuler({0, 0, -2});
+    engine::tweenRotate(lo, {0, 0, 2}, 1.6f)
+        .setEase(engine::Ease::InOutSine)
+        .setDelay(0.9f)
+        .setLoops(-1, engine::LoopKind::Yoyo);
+  } else {
+    engine::logErrorOnce(
+        fmt::format("StartGame on {}: no Image \"logo\"", engine::logQuoted(object()->path())));
+  }
+
+  if (Object* startObject = object()->findChild("start")) {
+    pulse_ = engine::tweenScale(startObject, 1.2f, 0.5f)
+                 .setEase(engine::Ease::Linear)
+                 .setLoops(-1, engine::LoopKind::Yoyo);
+  }
+  if (Button* b = childButton("start")) listen(*b, this, &StartGame::GoMenu);
+  if (Button* b = childButton("about")) listen(*b, this, &StartGame::ShowAbout);
+}
+
+void StartGame::update() {
+  if (engine::Armature* mascot = tuzi.get(); mascot && !mascot->isPlaying()) mascot->play("hd", 0);
+  // The music file does not loop by itself; start it again while the title shows.
+  if (musicHasStopped()) playMenuMusic();
+}
+
+void StartGame::GoMenu() {
+  if (AudioManager* audio = AudioManager::Main())
+    audio->AddPlay(Engine::get().resources().audio("Audio/Start/start"), 0);
+  Engine::get().scenes().load("MenuGame");
+}
+
+void StartGame::MoreApp() {
+  Engine& e = Engine::get();
+  switch (e.platform()) {
+    case engine::PlatformKind::Ios:
+      e.openLink(storeSetting(kDeveloperPageAppStoreKey, kDeveloperPageAppStoreDefault));
+      break;
+    case engine::PlatformKind::Android:
+      e.openLink(storeSetting(kDeveloperPageGooglePlayKey, kDeveloperPageGooglePlayDefault));
+      break;
+    case engine::PlatformKind::Desktop:
+      break;  // no store to send anyone to
+  }
+}
+
+void StartGame::ShowAbout() {
+  if (engine::Component* privacy = findComponentOfType("PrivacyManager"))
+    privacy->callMethod("ShowAbout");
+  else
+    engine::logWarningOnce("title: no PrivacyManager in this run; the about page is left out");
+}
