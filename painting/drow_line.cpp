@@ -254,12 +254,14 @@ void DrowLine::CheckPoint(Vec2 pScreenPos) {
   const int i0 = std::max(ix - b, -halfW), i1 = std::min(ix + b, mWidth - halfW);
   const int j0 = std::max(iy - b, -halfH), j1 = std::min(iy + b, mHeight - halfH);
   bool changed = false;
-  for (int i = i0; i < i1; ++i) {
-    const float dx = static_cast<float>(i) - x;
-    const float dx2 = dx * dx;
-    for (int j = j0; j < j1; ++j) {
-      const float dy = static_cast<float>(j) - y;
-      if (dx2 + dy * dy <= bb) changed |= clearTexel(texels, i + halfW, j + halfH);
+  // Row by row, in memory order: a stamp clears the same texels, each once,
+  // whatever the order of the visits, and the rows keep the cache warm.
+  for (int j = j0; j < j1; ++j) {
+    const float dy = static_cast<float>(j) - y;
+    const float dy2 = dy * dy;
+    for (int i = i0; i < i1; ++i) {
+      const float dx = static_cast<float>(i) - x;
+      if (dx * dx + dy2 <= bb) changed |= clearTexel(texels, i + halfW, j + halfH);
     }
   }
   // One upload a stamp, of the rectangle it touched only.
@@ -280,8 +282,8 @@ void DrowLine::CheckPointCube(Vec2 pPos) {
   const int i0 = std::max(ix - chang, -halfW), i1 = std::min(ix + chang, mWidth - halfW - 1);
   const int j0 = std::max(iy - kuan, -halfH), j1 = std::min(iy + kuan, mHeight - halfH - 1);
   bool changed = false;
-  for (int i = i0; i <= i1; ++i)
-    for (int j = j0; j <= j1; ++j) changed |= clearTexel(texels, i + halfW, j + halfH);
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) changed |= clearTexel(texels, i + halfW, j + halfH);
   if (changed) target->applyRect({i0 + halfW, j0 + halfH, i1 - i0 + 1, j1 - j0 + 1});
 }
 
