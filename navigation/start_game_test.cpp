@@ -1,0 +1,256 @@
+// The title screen on the real "Start" scene: the run's services made once,
+// the daily rating prompt across runs, the catalogue hand-over, the logo for
+// the language, the pulsing start button, the mascot, and the store and
+// about buttons.
+#include "navigation/start_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio.h"
+#include "framework/audio_manager.h"
+#include "navigation/store_links.h"
+#include "navigation/testing/nav_fixture.h"
+
+namespace {
+
+using engine::Object;
+using nav_testing::FiveStartManager;
+using nav_testing::Launch;
+using nav_testing::NavFixture;
+
+class TitleTest : public NavFixture {
+ protected:
+  StartGame* title() { return at("Canvas/title")->getComponent<StartGame>(); }
+  int keptNamed(const std::string& name) {
+    int n = 0;
+    for (auto& r : world().keptRoots()) n += r->name() == name && !r->destroyed();
+    return n;
+  }
+  int prompts() { return FiveStartManager::shown; }
+  void tap(const char* child) { tapScreen(centreOf(at(std::string("Canvas/title/") + child))); }
+};
+
+// --- services and the daily prompt ----------------------------------------------
+
+using TitleServiceTest = TitleTest;
+
+TEST_F(TitleServiceTest, TheFirstStartMakesEachServiceOnceAndReturnsMakeNoMore) {
+  start();
+  enter("Start");
+  AudioManager* audio = AudioManager::Main();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(keptNamed("AudioManager"), 1);
+  EXPECT_EQ(keptNamed("FiveStartManager"), 1);
+  runFor(1);
+  enter("MenuGame");
+  enter("Start");
+  enter("Start");
+  EXPECT_EQ(AudioManager::Main(), audio);
+  EXPECT_EQ(keptNamed("AudioManager"), 1);
+  EXPECT_EQ(keptNamed("FiveStartManager"), 1);
+  EXPECT_TRUE(audio->audio->isPlaying());
+  EXPECT_GT(audio->audio->time(), 0.9f) << "the music was not restarted";
+  EXPECT_EQ(prompts(), 0);
+}
+
+// One --data folder across launches: the first run asks nothing, a day on
+// which the menu was opened makes the next launch ask once, at the title.
+TEST_F(TitleServiceTest, TheRatingPromptFollowsTheDailyCycleAcrossRuns) {
+  struct Day {
+    const char* date;
+    bool openMenu;
+    int promptsAfter;  // in total
+    int haoPingAfter;  // the stored value at the end of the run
+  };
+  const Day launches[] = {
+      {"2026-03-01", true, 0, -1},  // first run ever: no prompt, the menu marks a new day
+      {"2026-03-01", true, 1, 1},   // next launch asks once; the same day's menu keeps it
+      {"2026-03-01", false, 1, 1},  // already asked
+      {"2026-03-02", true, 1, -1},  // a new day at the menu
+      {"2026-03-02", false, 2, 1},  // ... asked at the next launch
+  };
+  for (const Day& l : launches) {
+    SCOPED_TRACE(l.date);
+    logLines.clear();
+    start({.date = l.date});
+    enter("Start");
+    if (l.openMenu) {
+      enter("MenuGame");
+      enter("Start");  // back at the title in the same run: no second prompt
+    }
+    EXPECT_EQ(prompts(), l.promptsAfter);
+    EXPECT_EQ(engine().settings().getInt("HaoPing"), l.haoPingAfter);
+    int shownNow = l.promptsAfter - (&l == launches ? 0 : (&l)[-1].promptsAfter);
+    EXPECT_EQ(countLogged("显示求好评1"), 2 * shownNow);
+  }
+}
+
+TEST_F(TitleServiceTest, WithoutThePromptServiceThePromptStaysDue) {
+  std::filesystem::remove(assets.path() / "Prefab/FiveStartManager.json");
+  start();
+  engine().settings().setInt("HaoPing", -1);
+  enter("Start");
+  EXPECT_NE(AudioManager::Main(), nullptr);
+  EXPECT_EQ(countLogged("Prefab/FiveStartManager"), 1);
+  EXPECT_EQ(engine().settings().getInt("HaoPing"), -1);
+  EXPECT_FALSE(logged("missing resource")) << "the title checks before it asks";
+}
+
+TEST_F(TitleServiceTest, EveryStartHandsOverTheCatalogueOnceAndToday) {
+  start({.date = "2026-07-04"});
+  enter("Start");
+  enter("Start");
+  EXPECT_EQ(gm().levels, nav_testing::sixtyGames());
+  EXPECT_EQ(gm().levels, title()->levels);
+  EXPECT_EQ(gm().today, engine().localDate());
+  EXPECT_FALSE(gm().today.empty());
+}
+
+// --- what the title shows ----------------------------------------------------------
+
+struct Language {
+  const char* code;
+  const char* logo;
+};
+
+class TitleLogoTest : public TitleTest, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(TitleLogoTest, TheLogoFollowsTheLanguage) {
+  start({.language = GetParam().code});
+  enter("Start");
+  auto* image = at("Canvas/title/logo")->getComponent<engine::Image>();
+  ASSERT_NE(image->sprite, nullptr);
+  EXPECT_EQ(image->sprite->path(), GetParam().logo);
+  EXPECT_EQ(at("Canvas/title/logo")->size(), image->sprite->nativeSize());
+}
+
+INSTANTIATE_TEST_SUITE_P(Title, TitleLogoTest,
+                         ::testing::Values(Language{"zh", "Sprite/Start/logo_zh"},
+                                           Language{"zh-TW", "Sprite/Start/logo_zh"},
+                                           Language{"en", "Sprite/Start/logo"},
+                                           Language{"fr", "Sprite/Start/logo"}),
+                         [](const auto& info) {
+                           std::string s = info.param.code;
+                           std::erase(s, '-');
+                           return s;
+                         });
+
+using TitleLookTest = TitleTest;
+
+TEST_F(TitleLookTest, TheStartButtonPulsesBetweenOneAndOnePointTwoEachHalfSecond) {
+  start();
+  enter("Start", 1);
+  Object* button = at("Canvas/title/start");
+  float t0 = world().time().time;
+  struct Sample {
+    float at;
+    float scale;
+  };
+  for (Sample s : {Sample{0.25f, 1.1f}, Sample{0.5f, 1.2f}, Sample{0.75f, 1.1f}, Sample{1.0f, 1.0f},
+                   Sample{1.5f, 1.2f}, Sample{10.0f, 1.0f}}) {
+    runFor(t0 + s.at - world().time().time);
+    EXPECT_NEAR(button->localScale().x, s.scale, 0.02f) << "at " << s.at << " s";
+  }
+}
+
+TEST_F(TitleLookTest, TheMascotGreetsOnceThenBreathesForEver) {
+  start();
+  enter("Start");
+  auto* mascot = at("Canvas/title/tuzi")->getComponent<engine::Armature>();
+  ASSERT_NE(mascot->data(), nullptr);
+  EXPECT_TRUE(mascot->isPlaying("dakai"));
+  runFor(mascot->clipDuration("dakai") + 0.1f);
+  EXPECT_TRUE(mascot->isPlaying("hd"));
+  runFor(10);
+  EXPECT_TRUE(mascot->isPlaying("hd"));
+  EXPECT_FALSE(logged("missing resource"));
+}
+
+TEST_F(TitleLookTest, StartPlaysItsSoundAndOpensTheMenu) {
+  start();
+  enter("Start");
+  tap("start");
+  AudioManager* audio = AudioManager::Main();
+  bool startSound = false;
+  for (auto& s : audio->audios)
+    startSound =
+        startSound || (s->isPlaying() && s->clip && s->clip->path() == "Audio/Start/start");
+  EXPECT_TRUE(startSound);
+  frames(2);
+  EXPECT_EQ(engine().scenes().activeName(), "MenuGame");
+}
+
+// --- the store and about buttons ----------------------------------------------------
+
+struct Store {
+  const char* name;
+  engine::PlatformKind platform;
+  const char* setting;  // the stored address; "" leaves the default
+  const char* opened;   // the link handed on; "" for none
+};
+
+void PrintTo(const Store& s, std::ostream* os) {
+  *os << s.name;
+}
+
+class MoreAppTest : public TitleTest, public ::testing::WithParamInterface<Store> {};
+
+TEST_P(MoreAppTest, OpensTheDeveloperPageOfThePlatformsStore) {
+  const Store& s = GetParam();
+  start({.platform = s.platform});
+  if (*s.setting) {
+    engine().settings().setString(kDeveloperPageAppStoreKey, s.setting);
+    engine().settings().setString(kDeveloperPageGooglePlayKey, s.setting);
+  }
+  enter("Start");
+  tap("moreapp");
+  if (*s.opened)
+    EXPECT_EQ(links, std::vector<std::string>{s.opened});
+  else
+    EXPECT_TRUE(links.empty()) << links.front();
+  EXPECT_EQ(engine().scenes().activeName(), "Start");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Title, MoreAppTest,
+    ::testing::Values(
+        Store{"Ios", engine::PlatformKind::Ios, "", kDeveloperPageAppStoreDefault},
+        Store{"Android", engine::PlatformKind::Android, "", kDeveloperPageGooglePlayDefault},
+        Store{"Desktop", engine::PlatformKind::Desktop, "", ""},
+        Store{"AndroidFromSetting", engine::PlatformKind::Android, "market://search?q=pub:Playroom",
+              "market://search?q=pub:Playroom"},
+        Store{"ScriptLinkRefused", engine::PlatformKind::Android, "javascript:alert(1)", ""},
+        Store{"FileLinkRefused", engine::PlatformKind::Ios, "file:///etc/passwd", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoreLinkDefaults, TheGooglePlayPageIsADeveloperPageWithAnId) {
+  std::string page = kDeveloperPageGooglePlayDefault;
+  EXPECT_TRUE(page.starts_with("https://play.google.com/store/apps/dev?id="));
+  EXPECT_GT(page.size(), std::string("https://play.google.com/store/apps/dev?id=").size());
+  EXPECT_TRUE(std::string(kDeveloperPageAppStoreDefault).starts_with("https://apps.apple.com/"));
+}
+
+using AboutTest = TitleTest;
+
+TEST_F(AboutTest, OpensTheAboutPageWhenThePrivacyServiceRuns) {
+  start();
+  Object* privacy = world().createObject("PrivacyManager");
+  privacy->addComponent<nav_testing::PrivacyManager>();
+  world().keepAcrossLoads(privacy);
+  enter("Start");
+  tap("about");
+  EXPECT_EQ(nav_testing::PrivacyManager::aboutShown, 1);
+}
+
+TEST_F(AboutTest, WithoutThePrivacyServiceItSaysSoOnce) {
+  start();
+  enter("Start");
+  tap("about");
+  tap("about");
+  EXPECT_EQ(countLogged("no PrivacyManager"), 1);
+  EXPECT_EQ(engine().scenes().activeName(), "Start");
+}
+
+}  // namespace
