@@ -499,6 +499,317 @@ def logo_zh():
 
 # --- the list ---------------------------------------------------------------------
 
+
+# --- scenes 10, 17, 24 and 26: the drag-to-target games ------------------------
+# Backgrounds are 1440 x 2400 so they cover every portrait screen; the game's
+# 1080 x 1920 layout sits in their middle.
+
+BG_W, BG_H = 1440, 2400
+
+
+def savanna_bg():
+    """Scene 10: a sunny savanna under a wide sky, grass on the lower half."""
+    body = [
+        rect(0, 0, BG_W, BG_H, 0, "url(#sky)"),
+        sun(1180, 420, 110),
+        cloud(300, 360, 150, WHITE), cloud(920, 640, 110, WHITE, fill_opacity=0.9),
+        path("M0 1180 Q360 1060 720 1140 T1440 1110 L1440 2400 L0 2400 Z", GREEN_LIGHT),
+        path("M0 1300 Q420 1210 860 1290 T1440 1260 L1440 2400 L0 2400 Z", "#C9E27A"),
+        # an acacia tree on the far right
+        path("M1210 1300 L1222 1120 L1238 1120 L1252 1300 Z", BROWN),
+        ellipse(1230, 1100, 170, 46, GREEN_DARK), ellipse(1170, 1080, 90, 34, GREEN),
+    ]
+    rnd = random.Random(10)
+    for _ in range(26):
+        x, y = rnd.uniform(20, 1420), rnd.uniform(1380, 2360)
+        body.append(path(f"M{num(x - 12)} {num(y)} L{num(x - 5)} {num(y - 30)} L{num(x + 1)} {num(y)} "
+                         f"L{num(x + 8)} {num(y - 24)} L{num(x + 13)} {num(y)} Z", "#A9C95A"))
+    return document(BG_W, BG_H, body, [linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1200)])
+
+
+def lion_mouth():
+    """Scene 10: the lion's open mouth, shown over the face while it chews."""
+    return document(130, 100, [
+        ellipse(65, 50, 58, 42, "#7A2431", stroke=INK, stroke_width=7),
+        ellipse(65, 70, 34, 18, PINK),
+        rect(40, 12, 50, 12, 6, WHITE),
+    ])
+
+
+def picnic_blanket():
+    """Scene 10: a red and white checked blanket where the food lies."""
+    w, h = 1000, 560
+    body = [rect(6, 16, w - 12, h - 22, 56, SHADE[RED]), rect(6, 6, w - 12, h - 22, 56, CREAM)]
+    cols, rows = 11, 6
+    cw, ch = (w - 92) / cols, (h - 22 - 80) / rows
+    for row in range(rows):
+        for col in range(cols):
+            if (row + col) % 2 == 0:
+                body.append(rect(46 + col * cw, 46 + row * ch, cw, ch, 0, RED, fill_opacity=0.7))
+    body.append(rect(30, 30, w - 60, h - 70, 34, "none", WHITE, 10, stroke_opacity=0.8))
+    return document(w, h, body)
+
+
+def polka_wall_bg():
+    """Scene 17: a pink wall with dots over a wooden table."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#wall)")]
+    for row in range(16):
+        for col in range(10):
+            x = col * 160 + (80 if row % 2 else 0)
+            body.append(circle(x, 60 + row * 110, 16, WHITE, fill_opacity=0.55))
+    body += [
+        rect(0, 1720, BG_W, 680, 0, "#D9955A"),
+        rect(0, 1700, BG_W, 60, 0, "#C07A3E"),
+    ]
+    for y in (1850, 2000, 2150, 2300):
+        body.append(path(f"M0 {y} Q360 {y - 18} 720 {y} T1440 {y}", "none", "#C07A3E", 8, stroke_opacity=0.6))
+    return document(BG_W, BG_H, body, [linear("wall", [(0, BLUSH, 1), (1, "#FFD3E6", 1)], 0, 0, 0, 1720)])
+
+
+def yum_ring():
+    """Scene 17: little hearts and sparkles that pulse round the chewing face."""
+    body = []
+    for i in range(8):
+        a = math.radians(-90 + i * 45)
+        cx, cy = 350 + 290 * math.cos(a), 350 + 290 * math.sin(a)
+        if i % 2 == 0:
+            d = (f"M{num(cx)} {num(cy + 40)} C{num(cx - 70)} {num(cy - 8)} {num(cx - 40)} {num(cy - 60)} "
+                 f"{num(cx)} {num(cy - 26)} C{num(cx + 40)} {num(cy - 60)} {num(cx + 70)} {num(cy - 8)} "
+                 f"{num(cx)} {num(cy + 40)} Z")
+            body.append(path(d, RED, INK, 7))
+        else:
+            body.append(path(poly(star_points(cx, cy, 46, 18, 4, -90)), SUN, INK, 6))
+    return document(700, 700, body)
+
+
+def bitten_outline(radius_at, bites, cx, cy, steps=240):
+    """The points of a round outline (radius_at(angle) from the centre) with
+    circular bites taken out: along each ray the edge stops where a bite
+    circle that reaches past it begins."""
+    pts = []
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        dx, dy = math.cos(a), math.sin(a)
+        r = radius_at(a)
+        for bx, by, br in bites:
+            # the ray c + t*d meets the bite circle where |c + t*d - b| = br
+            ox, oy = cx - bx, cy - by
+            b = ox * dx + oy * dy
+            disc = b * b - (ox * ox + oy * oy - br * br)
+            if disc <= 0:
+                continue
+            t1, t2 = -b - math.sqrt(disc), -b + math.sqrt(disc)
+            if t1 < r <= t2 or (t1 < r and t2 >= r):
+                r = max(0.0, min(r, t1))
+        pts.append((cx + r * dx, cy + r * dy))
+    return pts
+
+
+# Where the bites land, in the order they are taken: (angle in degrees, the
+# bite's centre and its radius as fractions of the food's radius).
+FOOD_BITES = [(-40, 1.0, 0.42), (200, 1.0, 0.40), (80, 0.98, 0.44)]
+
+
+def bites_for(n, cx, cy, r):
+    out = []
+    for a, depth, br in FOOD_BITES[:n]:
+        t = math.radians(a)
+        out.append((cx + r * depth * math.cos(t), cy + r * depth * math.sin(t), r * br))
+    return out
+
+
+def inside_bite(x, y, rr, bites):
+    return any(math.hypot(x - bx, y - by) < br + rr for bx, by, br in bites)
+
+
+def cookie(n):
+    """Scene 17: a chocolate-chip cookie after n bites."""
+    c, r = 130, 118
+    bites = bites_for(n, c, c, r)
+    wobble = lambda a: r * (1 + 0.025 * math.sin(7 * a))
+    body = [
+        path(poly(bitten_outline(wobble, bites, c, c + 6)), "#B8752F"),
+        path(poly(bitten_outline(wobble, bites, c, c)), "#E0A45A", INK, 7),
+        path(poly(bitten_outline(lambda a: r * 0.8, bites, c, c)), "#EDB972"),
+    ]
+    for x, y in ((95, 80), (160, 70), (70, 140), (130, 130), (190, 150), (110, 190), (165, 200), (60, 95)):
+        if not inside_bite(x, y, 14, bites):
+            body.append(circle(x, y, 13, "#5A3217"))
+    for bx, by, br in bites:  # crumbly bite edges
+        for k in range(5):
+            t = math.radians(k * 72 + 20)
+            x, y = bx + (br + 6) * math.cos(t), by + (br + 6) * math.sin(t)
+            if math.hypot(x - c, y - c) < r * 0.95 and not inside_bite(x, y, 2, bites):
+                body.append(circle(x, y, 5, "#C98A44"))
+    return document(260, 260, body)
+
+
+def donut(n):
+    """Scene 17: a pink-iced doughnut with sprinkles after n bites."""
+    c, r = 130, 118
+    bites = bites_for(n, c, c, r)
+    hole = poly([(c + 34 * math.cos(a / 40 * 2 * math.pi), c + 34 * math.sin(a / 40 * 2 * math.pi)) for a in range(40)])
+    ring = lambda f: poly(bitten_outline(lambda a: r * f, bites, c, c))
+    icing = lambda a: r * (0.86 + 0.06 * math.sin(6 * a))
+    body = [
+        path(ring(1.0) + " " + hole, "#D9914A", INK, 7, fill_rule="evenodd"),
+        path(poly(bitten_outline(icing, bites, c, c)) + " " +
+             poly([(c + 46 * math.cos(a / 40 * 2 * math.pi), c + 46 * math.sin(a / 40 * 2 * math.pi)) for a in range(40)]),
+             PINK, fill_rule="evenodd"),
+    ]
+    rnd = random.Random(17)
+    colours = [SUN, BLUE, WHITE, TEAL, PURPLE]
+    for k in range(22):
+        a = rnd.uniform(0, 2 * math.pi)
+        d = rnd.uniform(58, 92)
+        x, y = c + d * math.cos(a), c + d * math.sin(a)
+        if inside_bite(x, y, 10, bites):
+            continue
+        t = rnd.uniform(0, 180)
+        body.append(rect(x - 9, y - 3.5, 18, 7, 3.5, colours[k % 5], transform=f"rotate({num(t)} {num(x)} {num(y)})"))
+    return document(260, 260, body)
+
+
+def lawn_bg():
+    """Scene 24: a garden lawn with mowing stripes under a small strip of sky."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky)"),
+            cloud(260, 240, 120, WHITE), cloud(1100, 380, 100, WHITE, fill_opacity=0.9),
+            path("M0 560 Q360 500 720 540 T1440 520 L1440 2400 L0 2400 Z", GREEN)]
+    for i in range(8):
+        body.append(rect(i * 180, 560, 90, 1840, 0, GREEN_LIGHT, fill_opacity=0.28))
+    # a white picket fence along the back of the lawn
+    for x in range(10, BG_W, 70):
+        body.append(path(f"M{x} 600 L{x} 480 L{x + 22} 456 L{x + 44} 480 L{x + 44} 600 Z", WHITE, GREY_DARK, 4))
+    body.append(rect(0, 500, BG_W, 22, 0, WHITE, GREY_DARK, 4))
+    body.append(rect(0, 560, BG_W, 22, 0, WHITE, GREY_DARK, 4))
+    return document(BG_W, BG_H, body, [linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 560)])
+
+
+def grass_tuft():
+    """Scene 24: a tall, shaggy tuft of grass waiting for the mower."""
+    blades = [(-52, -8, 100), (-30, -20, 128), (-6, 6, 140), (18, 16, 124), (42, 30, 100), (58, 12, 78), (-64, -26, 74)]
+    body = [ellipse(75, 138, 66, 12, GREEN_DARK, fill_opacity=0.45)]
+    for dx, lean, h in blades:
+        x = 75 + dx
+        body.append(path(f"M{x - 20} 140 Q{x + lean * 0.3 - 6} {140 - h * 0.55} {x + lean} {140 - h} "
+                         f"Q{x + lean * 0.2 + 12} {140 - h * 0.5} {x + 20} 140 Z", GREEN_DARK, INK, 5))
+    for dx, lean, h in blades[::2]:
+        x = 75 + dx
+        body.append(path(f"M{x - 4} 136 Q{x + lean * 0.3} {140 - h * 0.5} {x + lean * 0.9} {146 - h}",
+                         "none", "#4FBF52", 4))
+    return document(150, 150, body)
+
+
+def cut_grass():
+    """Scene 24: the short, neat grass the mower leaves behind, with clippings."""
+    body = [ellipse(75, 52, 68, 14, GREEN_DARK, fill_opacity=0.35)]
+    for i in range(9):
+        x = 19 + i * 14
+        body.append(path(f"M{x - 6} 56 L{x} {34 + (i % 3) * 4} L{x + 6} 56 Z", "#6CD46E", GREEN_DARK, 3))
+    for x, y, t in ((24, 20, 30), (70, 12, -20), (118, 22, 60)):
+        body.append(rect(x - 8, y - 3, 16, 6, 3, GREEN_LIGHT, transform=f"rotate({t} {x} {y})"))
+    return document(150, 70, body)
+
+
+def lawn_mower():
+    """Scene 24: the red push mower a child drags across the lawn."""
+    body = [
+        path("M150 190 L70 40", "none", INK, 22), path("M150 190 L70 40", "none", GREY_DARK, 11),
+        path("M36 44 L100 26", "none", INK, 24), path("M36 44 L100 26", "none", RED, 12),
+        path("M62 176 Q70 142 112 142 L228 142 Q262 142 270 176 L278 226 L54 226 Z", RED, INK, 10),
+        rect(104, 156, 124, 22, 11, WHITE, fill_opacity=0.4),
+        rect(200, 118, 40, 30, 8, SUN, INK, 7),
+        circle(94, 232, 34, "#4A4560", INK, 9), circle(94, 232, 12, GREY),
+        circle(242, 232, 34, "#4A4560", INK, 9), circle(242, 232, 12, GREY),
+    ]
+    return document(300, 280, body)
+
+
+def kitchen_bg():
+    """Scene 26: a tiled kitchen wall above a wooden counter."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "#DDF4FF")]
+    for row in range(22):
+        for col in range(12):
+            body.append(rect(col * 120 + 6, row * 120 + 6, 108, 108, 16, WHITE, fill_opacity=0.7))
+    body += [rect(0, 1560, BG_W, 840, 0, "#D9955A"), rect(0, 1540, BG_W, 50, 0, "#C07A3E")]
+    return document(BG_W, BG_H, body)
+
+
+SINK_W, SINK_H = 1000, 780
+
+
+def sink_back():
+    """Scene 26: the inside of the sink and its tap; the plates go in front."""
+    body = [
+        # the tap, rising behind the basin
+        rect(470, 0, 60, 120, 20, "#B8C3D9", INK, 8),
+        rect(380, 100, 240, 60, 30, "#CBD4E6", INK, 8),
+        rect(0, 150, SINK_W, SINK_H - 150, 90, "#B8C3D9", INK, 10),
+        rect(40, 190, SINK_W - 80, SINK_H - 230, 70, "#7F8BA6"),
+        rect(60, 200, SINK_W - 120, 60, 30, WHITE, fill_opacity=0.18),
+        ellipse(500, SINK_H - 90, 46, 16, "#5C667F"),
+    ]
+    return document(SINK_W, SINK_H, body)
+
+
+def sink_front():
+    """Scene 26: the front rim of the sink, drawn over the water and the plates."""
+    body = [
+        path(f"M0 {SINK_H - 200} L{SINK_W} {SINK_H - 200} L{SINK_W} {SINK_H - 90} Q{SINK_W} {SINK_H} {SINK_W - 90} {SINK_H} "
+             f"L90 {SINK_H} Q0 {SINK_H} 0 {SINK_H - 90} Z", "#CBD4E6", INK, 10),
+        rect(60, SINK_H - 176, SINK_W - 120, 26, 13, WHITE, fill_opacity=0.45),
+    ]
+    return document(SINK_W, SINK_H, body)
+
+
+PLATE_COLOURS = [BLUE, RED, GREEN, PURPLE]
+
+
+def plate(colour):
+    """Scene 26: a round plate with a coloured rim."""
+    c = 280
+    body = [
+        circle(c, c + 10, 262, SHADE.get(colour, GREY_DARK)),
+        circle(c, c, 262, WHITE, INK, 10),
+        circle(c, c, 232, colour),
+        circle(c, c, 200, WHITE),
+        circle(c, c, 176, "#F4F1FB"),
+        path(f"M{c - 150} {c - 120} Q{c - 60} {c - 200} {c + 40} {c - 190}", "none", WHITE, 16, stroke_opacity=0.9),
+    ]
+    for i in range(12):
+        a = math.radians(i * 30)
+        body.append(circle(c + 216 * math.cos(a), c + 216 * math.sin(a), 9, WHITE, fill_opacity=0.8))
+    return document(560, 560, body)
+
+
+def splat(cx, cy, r, colour, seed):
+    rnd = random.Random(seed)
+    pts = []
+    for i in range(18):
+        a = 2 * math.pi * i / 18
+        rr = r * (rnd.uniform(0.75, 1.05) if i % 2 else rnd.uniform(0.55, 0.8))
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return path(poly(pts), colour, colour, 14)
+
+
+def dirt(kind):
+    """Scene 26: what is left on a plate: ketchup, gravy or peas and crumbs,
+    drawn small and then spread over the plate's middle."""
+    if kind == 0:
+        body = [splat(220, 230, 90, "#D9342B", 1), splat(350, 330, 60, "#D9342B", 2), circle(300, 190, 22, "#D9342B"),
+                circle(190, 360, 16, "#D9342B"), ellipse(200, 205, 26, 12, "#FF8A80", fill_opacity=0.7)]
+    elif kind == 1:
+        body = [splat(280, 280, 130, "#8A5A2B", 3), splat(170, 200, 50, "#8A5A2B", 4), circle(380, 200, 24, "#8A5A2B"),
+                ellipse(250, 240, 40, 16, "#C08A50", fill_opacity=0.7)]
+    else:
+        body = [splat(260, 300, 70, "#E8C170", 5)]
+        for x, y in ((200, 200), (240, 180), (330, 220), (360, 300), (300, 370), (190, 330), (380, 370)):
+            body.append(circle(x, y, 18, "#58B84E", INK, 4))
+        for x, y in ((150, 260), (420, 250), (280, 150), (240, 420)):
+            body.append(rect(x - 9, y - 7, 18, 14, 5, "#D2A05A"))
+    return document(560, 560, [group(body, transform="translate(280 280) scale(1.45) translate(-280 -280)")])
+
+
 SPRITES = [
     ("Sprite/Start/logo", logo_en, "gen_svg.py; letters: outlines of Comfortaa Bold (fonts-comfortaa, OFL-1.1)"),
     ("Sprite/Start/logo_zh", logo_zh, "gen_svg.py; characters: outlines of Noto Sans CJK SC Bold (fonts-noto-cjk, OFL-1.1)"),
@@ -527,6 +838,33 @@ SPRITES = [
     ("Sprite/Common/key_send", key_send, "gen_svg.py"),
     ("Sprite/Common/panel", common_panel, "gen_svg.py"),
     ("Sprite/Common/frame", common_frame, "gen_svg.py"),
+    ("Sprite/10/bg", savanna_bg, "gen_svg.py"),
+    ("Sprite/10/mouth", lion_mouth, "gen_svg.py"),
+    ("Sprite/10/blanket", picnic_blanket, "gen_svg.py"),
+    ("Sprite/17/bg", polka_wall_bg, "gen_svg.py"),
+    ("Sprite/17/yum", yum_ring, "gen_svg.py"),
+    ("Sprite/17/cookie", lambda: cookie(0), "gen_svg.py"),
+    ("Sprite/17/cookie_1", lambda: cookie(1), "gen_svg.py"),
+    ("Sprite/17/cookie_2", lambda: cookie(2), "gen_svg.py"),
+    ("Sprite/17/cookie_3", lambda: cookie(3), "gen_svg.py"),
+    ("Sprite/17/donut", lambda: donut(0), "gen_svg.py"),
+    ("Sprite/17/donut_1", lambda: donut(1), "gen_svg.py"),
+    ("Sprite/17/donut_2", lambda: donut(2), "gen_svg.py"),
+    ("Sprite/17/donut_3", lambda: donut(3), "gen_svg.py"),
+    ("Sprite/24/bg", lawn_bg, "gen_svg.py"),
+    ("Sprite/24/tuft", grass_tuft, "gen_svg.py"),
+    ("Sprite/24/cut", cut_grass, "gen_svg.py"),
+    ("Sprite/24/mower", lawn_mower, "gen_svg.py (no emoji set has a lawn mower)"),
+    ("Sprite/26/bg", kitchen_bg, "gen_svg.py"),
+    ("Sprite/26/sink", sink_back, "gen_svg.py"),
+    ("Sprite/26/sink_front", sink_front, "gen_svg.py"),
+    ("Sprite/26/plate_1", lambda: plate(PLATE_COLOURS[0]), "gen_svg.py"),
+    ("Sprite/26/plate_2", lambda: plate(PLATE_COLOURS[1]), "gen_svg.py"),
+    ("Sprite/26/plate_3", lambda: plate(PLATE_COLOURS[2]), "gen_svg.py"),
+    ("Sprite/26/plate_4", lambda: plate(PLATE_COLOURS[3]), "gen_svg.py"),
+    ("Sprite/26/dirt_1", lambda: dirt(0), "gen_svg.py"),
+    ("Sprite/26/dirt_2", lambda: dirt(1), "gen_svg.py"),
+    ("Sprite/26/dirt_3", lambda: dirt(2), "gen_svg.py"),
 ]
 
 
