@@ -1,0 +1,295 @@
+// Scene 10 played as a child would: pieces dragged to the lion over two and
+// more cycles, the sound of the picture shown at each touch, drops beside the
+// lion, a pool too small for its pieces, and the scene run by the app itself.
+#include "games/10/eat_manager_10.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/scene_io.h"
+#include "engine/testing/temp_dir.h"
+#include "framework/audio_manager.h"
+#include "framework/testing/scene_fixture.h"
+
+namespace {
+
+using engine::DeviceType;
+using engine::Object;
+using engine::Vec2;
+using framework_testing::SceneFixture;
+using framework_testing::Screen;
+
+std::string pictureOf(const Object* piece) {
+  auto* image = piece->getComponent<engine::Image>();
+  return image && image->sprite ? image->sprite->path() : "";
+}
+
+class FeedTheLion : public SceneFixture, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    makeEngine(GetParam());
+    engine::installAudio(engine(), /*muted=*/true);
+    // Games are reached through the title, which makes the sound service.
+    engine::instantiate(*engine().resources().templ("Prefab/AudioManager"), nullptr);
+    ASSERT_TRUE(engine().scenes().loadNow("10"));
+    frame();
+    game = world().findFirst<EatManager_10>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->foods.size(), 5u);
+  }
+
+  std::vector<Object*> pieces() const {
+    std::vector<Object*> out;
+    for (auto& f : game->foods) out.push_back(f->object());
+    return out;
+  }
+  std::set<std::string> shown() const {
+    std::set<std::string> out;
+    for (Object* p : pieces()) out.insert(pictureOf(p));
+    return out;
+  }
+  // Presses on the piece, carries it in a few steps and lets go at `to`
+  // (reference units from the screen centre). Returns the clip that the
+  // touch played.
+  std::string carry(Object* piece, Vec2 to) {
+    Vec2 from = piece->anchoredPosition();
+    press(pixelOf(from));
+    frame();
+    auto* clip = AudioManager::Main()->Audio().get();
+    std::string heard = clip && AudioManager::Main()->audio->isPlaying() ? clip->path() : "";
+    for (float f : {0.3f, 0.7f, 1.f}) {
+      moveTo(pixelOf(from + (to - from) * f));
+      frame();
+    }
+    release(pixelOf(to));
+    frame();
+    return heard;
+  }
+  // Feeds every piece to the lion, checking each touch's sound.
+  void feedAll() {
+    for (Object* piece : pieces()) {
+      std::string picture = pictureOf(piece);
+      ASSERT_FALSE(picture.empty());
+      EXPECT_EQ(carry(piece, kLion), "Audio/10/" + picture.substr(picture.rfind('/') + 1));
+    }
+  }
+
+  const Vec2 kLion{0, 360};
+  EatManager_10* game = nullptr;
+};
+
+TEST_P(FeedTheLion, SecondCycleDealsWhatTheFirstLeftThenAllAgain) {
+  std::set<std::string> all;
+  for (auto& s : game->foodsprites) all.insert(s->path());
+  ASSERT_EQ(all.size(), 10u);
+  std::set<std::string> first = shown();
+  ASSERT_EQ(first.size(), 5u) << "no picture twice in one cycle";
+
+  feedAll();
+  frame();
+  // Everything eaten: every piece is back home with one of the five left over.
+  std::set<std::string> second = shown();
+  std::set<std::string> left;
+  std::set_difference(all.begin(), all.end(), first.begin(), first.end(),
+                      std::inserter(left, left.end()));
+  EXPECT_EQ(second, left);
+  EXPECT_EQ(game->isdone, 0);
+  EXPECT_EQ(game->foodnow.size(), 10u) << "refilled with every picture";
+  for (auto& f : game->foods) EXPECT_EQ(f->object()->anchoredPosition(), f->mypos);
+
+  feedAll();
+  frame();
+  // The third cycle draws from all ten: five shown, the other five still in the pool.
+  std::set<std::string> third = shown();
+  EXPECT_EQ(third.size(), 5u);
+  std::set<std::string> rest;
+  for (auto& s : game->foodnow) rest.insert(s->path());
+  std::set<std::string> both = third;
+  both.insert(rest.begin(), rest.end());
+  EXPECT_EQ(both, all);
+}
+
+TEST_P(FeedTheLion, EatenPieceLeavesTheBoardAndTheLionChews) {
+  Object* piece = pieces()[2];
+  carry(piece, kLion);
+  EXPECT_EQ(game->isdone, 1);
+  EXPECT_GT(piece->anchoredPosition().y, 2000) << "parked out of sight";
+  EXPECT_TRUE(game->shizi->isPlaying("chi"));
+  runFor(1.2f);
+  EXPECT_TRUE(game->shizi->isPlaying("hd")) << "back to its idle bob after chewing";
+}
+
+TEST_P(FeedTheLion, DropBesideTheLionSendsThePieceBack) {
+  Object* piece = pieces()[0];
+  engine::Vec3 home = piece->worldPosition();
+  std::string picture = pictureOf(piece);
+  carry(piece, {420, 80});
+  EXPECT_EQ(game->isdone, 0);
+  EXPECT_NEAR(piece->worldPosition().x, home.x, 0.01);
+  EXPECT_NEAR(piece->worldPosition().y, home.y, 0.01);
+  EXPECT_EQ(pictureOf(piece), picture);
+  EXPECT_FALSE(game->shizi->isPlaying("chi"));
+  // The touch brought it to the top of the pile.
+  EXPECT_EQ(piece->siblingIndex(), static_cast<int>(piece->parent()->childCount()) - 1);
+}
+
+TEST_P(FeedTheLion, EverythingFitsOnTheScreenBesideTheBar) {
+  auto inside = [&](const Object& o) {
+    engine::Rect r = engine::screenRectOf(engine(), o);
+    return r.x >= 0 && r.y >= 0 && r.x + r.w <= engine().screenWidth() + 0.5f &&
+           r.y + r.h <= engine().screenHeight() + 0.5f;
+  };
+  Object* bar = world().find("LevelMenu");
+  ASSERT_NE(bar, nullptr) << "the in-game bar";
+  std::vector<engine::Rect> buttons;
+  for (auto& b : bar->children()) buttons.push_back(engine::screenRectOf(engine(), *b));
+  auto overlaps = [](engine::Rect a, engine::Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  std::vector<Object*> parts = pieces();
+  parts.push_back(world().find("Canvas")->findChild("shizitou"));
+  parts.push_back(world().find("Canvas")->findChild("blanket"));
+  for (Object* p : parts) {
+    EXPECT_TRUE(inside(*p)) << p->path();
+    for (auto b : buttons)
+      EXPECT_FALSE(overlaps(engine::screenRectOf(engine(), *p), b)) << p->path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FeedTheLion,
+                         ::testing::Values(Screen{1080, 1920, DeviceType::Desktop},
+                                           Screen{1080, 2400, DeviceType::Handheld},
+                                           Screen{1440, 1920, DeviceType::Handheld},
+                                           Screen{1536, 2048, DeviceType::Desktop}));
+
+// --- a pool too small for its pieces ----------------------------------------------
+
+struct PoolCase {
+  int pictures;
+  int pieces;
+};
+
+class ShortPool : public SceneFixture, public ::testing::WithParamInterface<PoolCase> {};
+
+TEST_P(ShortPool, DealingNeverDrawsFromAnEmptyPool) {
+  makeEngine();
+  const char* names[] = {"apple", "banana", "carrot"};
+  Object* canvas = makeCanvas();
+  Object* holder = world().createObject("Game", canvas);
+  holder->setRectLayout(engine::RectLayout{});
+  auto* game = holder->addComponent<EatManager_10>();
+  for (int i = 0; i < GetParam().pictures; ++i)
+    game->foodsprites.push_back(engine().resources().sprite(std::string("Sprite/10/") + names[i]));
+  game->foodnow = game->foodsprites;  // as awake would have filled it
+  for (int i = 0; i < GetParam().pieces; ++i) {
+    Object* piece = makeElement(holder, "food" + std::to_string(i), {i * 200.f - 400, -600});
+    piece->addComponent<Food_10>();
+  }
+  std::vector<std::string> warnings;
+  engine::ScopedLogSink sink([&](engine::LogLevel level, std::string_view text) {
+    if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
+  });
+  frame();
+  ASSERT_EQ(game->foods.size(), static_cast<size_t>(GetParam().pieces));
+  // Three whole cycles, dealt without a crash; with pictures every piece shows one.
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    for (auto& f : game->foods) {
+      EXPECT_EQ(f->myimage->sprite != nullptr, GetParam().pictures > 0);
+      f->object()->setAnchoredPosition({0, 5000});
+    }
+    game->isdone = static_cast<int>(game->foods.size());
+    frame();
+    EXPECT_EQ(game->isdone, 0);
+  }
+  bool short_ = GetParam().pictures < 2 * GetParam().pieces;
+  EXPECT_EQ(warnings.empty(), !short_);
+  if (short_) {
+    ASSERT_EQ(warnings.size(), 1u) << "said once, not at every deal";
+    EXPECT_NE(warnings[0].find("EatManager_10"), std::string::npos) << warnings[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShortPool,
+                         ::testing::Values(PoolCase{3, 5}, PoolCase{1, 4}, PoolCase{0, 2},
+                                           PoolCase{3, 1}));
+
+// --- the app itself ------------------------------------------------------------------
+
+int run(const std::vector<std::string>& args, std::string* output) {
+  std::string cmd = PLAYROOM_BINARY;
+  for (auto& a : args) cmd += " '" + a + "'";
+  cmd += " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class AppRun : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
+  engine::testing::TempDir dir;
+  int w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(GetParam().c_str(), "%dx%d", &w, &h), 2);
+  float k = std::min(w / 1080.f, h / 1920.f);
+  auto px = [&](float x, float y) {
+    return std::to_string(int(w / 2.f + x * k)) + " " + std::to_string(int(h / 2.f + y * k));
+  };
+  // The middle piece of the front row to the lion, then the left one beside it.
+  dir.write("play.txt", "0.5 down " + px(0, -440) + "\n0.6 move " + px(0, 0) + "\n0.7 move " +
+                            px(0, 360) + "\n0.8 up " + px(0, 360) + "\n1.5 down " + px(-300, -440) +
+                            "\n1.6 move " + px(-420, 80) + "\n1.7 up " + px(-420, 80) + "\n");
+  std::string out;
+  int code = run({"--headless", "--scene", "10", "--seconds", "3", "--screen", GetParam(), "--seed",
+                  "3", "--input", (dir.path() / "play.txt").string(), "--events",
+                  (dir.path() / "ev.jsonl").string(), "--dump", (dir.path() / "dump.json").string(),
+                  "--screenshot", "2.5:" + (dir.path() / "shot.png").string(), "--data",
+                  (dir.path() / "data").string()},
+                 &out);
+  ASSERT_EQ(code, 0) << out;
+  std::ifstream events(dir.path() / "ev.jsonl");
+  for (std::string line; std::getline(events, line);) {
+    auto e = nlohmann::json::parse(line);
+    // Started straight in the game, the run has no sound service (the title
+    // makes it), which the bursts mention; anything else is a fault.
+    if (e["type"] == "log" &&
+        e["text"].get<std::string>().find("no AudioManager") == std::string::npos) {
+      EXPECT_NE(e["level"], "error") << line;
+      EXPECT_NE(e["level"], "warning") << line;
+    }
+  }
+  std::ifstream in(dir.path() / "dump.json");
+  auto dump = nlohmann::json::parse(in);
+  std::map<std::string, nlohmann::json> byPath;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+    byPath[o["path"]] = o;
+    if (o.contains("children"))
+      for (auto& c : o["children"]) walk(c);
+  };
+  for (auto& o : dump["objects"]) walk(o);
+  EXPECT_GT(byPath["Canvas/Game/food2"]["anchoredPosition"][1].get<float>(), 2000) << "eaten";
+  EXPECT_NEAR(byPath["Canvas/Game/food1"]["anchoredPosition"][0].get<float>(), -300, 0.5)
+      << "dropped beside the lion, so back home";
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AppRun,
+                         ::testing::Values("1080x1920", "1080x2400", "1440x1920", "1536x2048"));
+
+}  // namespace
