@@ -1,0 +1,228 @@
+// Scene 17 played as a child would: n + 1 drops finish a food, chewing that a
+// new drop extends, the full face with its one "yummy", the reload, drops
+// beside the face, and the scene run by the app itself.
+#include "games/17/manager_17.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/scene_io.h"
+#include "engine/testing/temp_dir.h"
+#include "framework/audio_manager.h"
+#include "framework/testing/scene_fixture.h"
+
+namespace {
+
+using engine::DeviceType;
+using engine::Object;
+using engine::Vec2;
+using framework_testing::SceneFixture;
+using framework_testing::Screen;
+
+class BiteByBite : public SceneFixture, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    makeEngine(GetParam());
+    engine::installAudio(engine(), /*muted=*/true);
+    ASSERT_TRUE(engine().events().open(dir.path() / "ev.jsonl"));
+    // Games are reached through the title, which makes the sound service.
+    engine::instantiate(*engine().resources().templ("Prefab/AudioManager"), nullptr);
+    ASSERT_TRUE(engine().scenes().loadNow("17"));
+    frame();
+    game = world().findFirst<Manager_17>();
+    ASSERT_NE(game, nullptr);
+    cookie = world().find("Canvas")->findPath("Game/cookie");
+    donut = world().find("Canvas")->findPath("Game/donut");
+    ASSERT_NE(cookie, nullptr);
+    ASSERT_NE(donut, nullptr);
+  }
+
+  // Presses on the food, carries it and lets go at `to` (reference units
+  // from the screen centre).
+  void carry(Object* food, Vec2 to) {
+    Vec2 from = food->anchoredPosition();
+    press(pixelOf(from));
+    frame();
+    for (float f : {0.4f, 1.f}) {
+      moveTo(pixelOf(from + (to - from) * f));
+      frame();
+    }
+    release(pixelOf(to));
+    frame();
+  }
+  const engine::Sprite* faceShows() const { return game->face->sprite.get(); }
+  Object* pulse() const { return game->face->object()->child(0); }
+  // Starts of a clip so far, from the events file.
+  int starts(const std::string& clip) {
+    engine().events().close();
+    std::ifstream in(dir.path() / "ev.jsonl");
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      auto e = nlohmann::json::parse(line);
+      if (e["type"] == "sound" && e["action"] == "start" && e["clip"] == clip) ++n;
+    }
+    return n;
+  }
+
+  const Vec2 kMouth{0, 330};
+  engine::testing::TempDir dir;
+  Manager_17* game = nullptr;
+  Object* cookie = nullptr;
+  Object* donut = nullptr;
+};
+
+TEST_P(BiteByBite, EachFoodTakesOneDropMoreThanItsBitesThenTheSceneStartsOver) {
+  for (Object* food : {cookie, donut}) {
+    auto* f = food->getComponent<Food_17>();
+    const size_t bites = f->food.size();
+    ASSERT_EQ(bites, 3u);
+    engine::Vec3 home = food->worldPosition();
+    for (size_t drop = 1; drop <= bites + 1; ++drop) {
+      size_t bursts = game->object()->childCount();
+      carry(food, kMouth);
+      if (drop <= bites) {
+        EXPECT_TRUE(food->activeSelf()) << "drop " << drop;
+        EXPECT_EQ(food->getComponent<engine::Image>()->sprite, f->food[drop - 1]);
+        EXPECT_NEAR(food->worldPosition().x, home.x, 0.01) << "back where it was touched";
+        EXPECT_NEAR(food->worldPosition().y, home.y, 0.01);
+      }
+      EXPECT_EQ(game->object()->childCount(), bursts + 1) << "a sparkle for every bite";
+      EXPECT_EQ(AudioManager::Main()->Audio()->path(), "Audio/17/1");
+      EXPECT_EQ(faceShows(), game->eat.get());
+      EXPECT_TRUE(pulse()->activeSelf());
+      EXPECT_TRUE(game->t.isPlaying());
+    }
+    EXPECT_FALSE(food->activeSelf()) << "finished by drop " << bites + 1;
+  }
+  EXPECT_EQ(game->number, 2);
+  EXPECT_TRUE(game->iswin);
+  // Chewing the last bite, then full: the happy face and one "yummy".
+  runFor(1.4f);
+  EXPECT_EQ(faceShows(), game->eat.get());
+  runFor(0.2f);
+  EXPECT_EQ(faceShows(), game->eatend.get());
+  EXPECT_FALSE(pulse()->activeSelf());
+  EXPECT_FALSE(game->t.isPlaying());
+  runFor(3.0f);
+  EXPECT_EQ(faceShows(), game->eatend.get());
+  ASSERT_EQ(world().findFirst<Manager_17>(), game) << "not reloaded yet";
+  runFor(1.6f);  // the burst 1 s after the win, the reload 4 s after that
+  Manager_17* fresh = world().findFirst<Manager_17>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, game);
+  EXPECT_EQ(fresh->number, 0);
+  EXPECT_EQ(starts("Audio/17/2"), 1);
+  EXPECT_EQ(starts("Audio/Lizi/da"), 1);
+}
+
+TEST_P(BiteByBite, NewDropKeepsTheFaceChewing) {
+  carry(cookie, kMouth);
+  const float first = game->eattime;
+  runFor(1.0f);
+  carry(donut, kMouth);
+  EXPECT_GT(game->eattime, first + 0.9f);
+  runFor(1.0f);  // 2 s after the first drop, 1 s after the second
+  EXPECT_EQ(faceShows(), game->eat.get());
+  EXPECT_TRUE(pulse()->activeSelf());
+  runFor(0.6f);
+  EXPECT_EQ(faceShows(), game->noteat.get()) << "rests 1.5 s after the last drop";
+  EXPECT_FALSE(pulse()->activeSelf());
+  EXPECT_FALSE(game->t.isPlaying());
+}
+
+TEST_P(BiteByBite, DropBesideTheFaceTakesNoBite) {
+  engine::Vec3 home = cookie->worldPosition();
+  auto* image = cookie->getComponent<engine::Image>();
+  auto whole = image->sprite;
+  carry(cookie, {420, -100});
+  EXPECT_NEAR(cookie->worldPosition().x, home.x, 0.01);
+  EXPECT_NEAR(cookie->worldPosition().y, home.y, 0.01);
+  EXPECT_EQ(image->sprite, whole);
+  EXPECT_EQ(cookie->getComponent<Food_17>()->index, 0);
+  EXPECT_EQ(faceShows(), game->noteat.get());
+  EXPECT_EQ(starts("Audio/17/1"), 0);
+}
+
+TEST_P(BiteByBite, EverythingFitsOnTheScreenBesideTheBar) {
+  Object* bar = world().find("LevelMenu");
+  ASSERT_NE(bar, nullptr) << "the in-game bar";
+  auto overlaps = [](engine::Rect a, engine::Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (Object* p : {cookie, donut, world().find("Canvas")->findChild("mouth")}) {
+    engine::Rect r = engine::screenRectOf(engine(), *p);
+    EXPECT_GE(r.x, 0) << p->path();
+    EXPECT_GE(r.y, 0) << p->path();
+    EXPECT_LE(r.x + r.w, engine().screenWidth() + 0.5f) << p->path();
+    EXPECT_LE(r.y + r.h, engine().screenHeight() + 0.5f) << p->path();
+    for (auto& b : bar->children())
+      EXPECT_FALSE(overlaps(r, engine::screenRectOf(engine(), *b))) << p->path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BiteByBite,
+                         ::testing::Values(Screen{1080, 1920, DeviceType::Desktop},
+                                           Screen{1080, 2400, DeviceType::Handheld},
+                                           Screen{1440, 1920, DeviceType::Handheld},
+                                           Screen{1536, 2048, DeviceType::Desktop}));
+
+// --- the app itself ------------------------------------------------------------------
+
+int run(const std::vector<std::string>& args, std::string* output) {
+  std::string cmd = PLAYROOM_BINARY;
+  for (auto& a : args) cmd += " '" + a + "'";
+  cmd += " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BiteByBiteApp, PlaysToTheEndAndReloadsHeadless) {
+  engine::testing::TempDir dir;
+  // Eight drops, alternating foods, each on the face at (540, 1290).
+  std::string script;
+  for (int i = 0; i < 8; ++i) {
+    float t = 0.5f + i * 0.5f;
+    int x = i % 2 ? 790 : 290;
+    script += fmt::format("{:.2f} down {} 340\n{:.2f} move 540 800\n{:.2f} up 540 1290\n", t, x,
+                          t + 0.1f, t + 0.2f);
+  }
+  dir.write("play.txt", script);
+  std::string out;
+  int code =
+      run({"--headless", "--scene", "17", "--seconds", "11", "--input",
+           (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
+           "--screenshot", "4.4:" + (dir.path() / "shot.png").string(), "--data",
+           (dir.path() / "data").string()},
+          &out);
+  ASSERT_EQ(code, 0) << out;
+  std::ifstream in(dir.path() / "ev.jsonl");
+  int loads = 0;
+  for (std::string line; std::getline(in, line);) {
+    auto e = nlohmann::json::parse(line);
+    if (e["type"] == "scene" && e["name"] == "17") ++loads;
+    // Started straight in the game, the run has no sound service (the title
+    // makes it), which the bursts mention; anything else is a fault.
+    if (e["type"] == "log" &&
+        e["text"].get<std::string>().find("no AudioManager") == std::string::npos) {
+      EXPECT_NE(e["level"], "error") << line;
+      EXPECT_NE(e["level"], "warning") << line;
+    }
+  }
+  EXPECT_EQ(loads, 2) << "the start and the reload after the win";
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
+}
+
+}  // namespace
