@@ -163,7 +163,7 @@ TEST_F(BarTest, StartMenuHomeOpensTheTitleWithoutARatingPrompt) {
   tapScreen(centreOf(barButton(0)));
   frames(2);
   EXPECT_EQ(engine().scenes().activeName(), "Start");
-  EXPECT_EQ(nav_testing::FiveStartManager::shown, 0);
+  EXPECT_EQ(nav_testing::RatingPromptProbe::shown, 0);
   EXPECT_EQ(engine().settings().getInt("HaoPing"), -1) << "still due for the next launch";
 }
 

@@ -12,21 +12,28 @@ using engine::Engine;
 
 namespace {
 
-engine::Component* findIn(engine::Object& o, std::string_view typeName) {
+engine::Component* findIn(engine::Object& o, std::string_view method, std::string_view name) {
   if (!o.activeSelf() || o.destroyed()) return nullptr;
-  for (auto& c : o.components())
-    if (!c->destroyed() && c->type().name() == typeName) return c.get();
+  if (name.empty() || o.name() == name)
+    for (auto& c : o.components())
+      if (!c->destroyed() && c->type().findMethod(method)) return c.get();
   for (auto& child : o.children())
-    if (engine::Component* c = findIn(*child, typeName)) return c;
+    if (engine::Component* c = findIn(*child, method, name)) return c;
   return nullptr;
 }
 
 }  // namespace
 
-engine::Component* findComponentOfType(std::string_view typeName) {
+engine::Component* findServiceWith(std::string_view method, std::string_view objectName) {
   for (engine::Object* root : Engine::get().world().allRoots())
-    if (engine::Component* c = findIn(*root, typeName)) return c;
+    if (engine::Component* c = findIn(*root, method, objectName)) return c;
   return nullptr;
+}
+
+bool keptObjectNamed(std::string_view name) {
+  for (auto& root : Engine::get().world().keptRoots())
+    if (!root->destroyed() && root->name() == name) return true;
+  return false;
 }
 
 bool playMenuMusic() {

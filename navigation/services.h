@@ -11,9 +11,13 @@
 #include "engine/handle.h"
 #include "engine/ui.h"
 
-// The first live, active component of that registered class anywhere in the
-// world (kept objects first), or null.
-engine::Component* findComponentOfType(std::string_view typeName);
+// The first live, active component that offers the operation `method` by
+// name, on an object named `objectName` when one is given, searching the
+// kept objects first; or null. The rating prompt and the privacy page are
+// services of another layer: the title reaches them by what they do.
+engine::Component* findServiceWith(std::string_view method, std::string_view objectName = {});
+// Whether a kept object of that name exists (a service made earlier in the run).
+bool keptObjectNamed(std::string_view name);
 
 // The title and menu music: "Audio/Start/bgm" on the main source in mode
 // always, so music already running goes on. Also the way to keep it looping

@@ -21,6 +21,7 @@ ENGINE_REGISTER_COMPONENT(StartGame)
 namespace {
 
 constexpr const char* kRatingLog = "显示求好评1";
+constexpr const char* kPromptName = "FiveStartManager";
 
 // A kept copy of the template named `name`, or null (the template's fault is
 // logged once by the resources or the scene loader).
@@ -44,7 +45,7 @@ void StartGame::describe(engine::TypeBuilder<StartGame>& t) {
       .field("levels", &StartGame::levels)
       .method("GoMenu", &StartGame::GoMenu)
       .method("MoreApp", &StartGame::MoreApp)
-      .method("ShowAbout", &StartGame::ShowAbout);
+      .method("About", &StartGame::About);
 }
 
 Button* StartGame::childButton(const char* name) {
@@ -61,17 +62,17 @@ void StartGame::makeServices() {
   // is what marks the first start of a run.
   if (AudioManager::Main()) return;
   makeService(kAudioManagerTemplate, "AudioManager");
-  if (!findComponentOfType("FiveStartManager")) {
+  if (!keptObjectNamed(kPromptName)) {
     if (Engine::get().resources().resolve(kFiveStartManagerTemplate, {".json"}).empty())
       engine::logWarningOnce(fmt::format("title: no template {}; the rating prompt is left out",
                                          engine::logQuoted(kFiveStartManagerTemplate)));
     else
-      makeService(kFiveStartManagerTemplate, "FiveStartManager");
+      makeService(kFiveStartManagerTemplate, kPromptName);
   }
 
   GameManager& gm = GameManager::Main();
   if (gm.ishaopingteday()) return;
-  engine::Component* prompt = findComponentOfType("FiveStartManager");
+  engine::Component* prompt = findServiceWith("ShowHaoPing", kPromptName);
   if (!prompt) {
     // Left due, so the next launch that has the prompt asks.
     engine::logWarning(
@@ -125,7 +126,7 @@ void StartGame::start() {
                  .setLoops(-1, engine::LoopKind::Yoyo);
   }
   if (Button* b = childButton("start")) listen(*b, this, &StartGame::GoMenu);
-  if (Button* b = childButton("about")) listen(*b, this, &StartGame::ShowAbout);
+  if (Button* b = childButton("about")) listen(*b, this, &StartGame::About);
 }
 
 void StartGame::update() {
@@ -154,8 +155,8 @@ void StartGame::MoreApp() {
   }
 }
 
-void StartGame::ShowAbout() {
-  if (engine::Component* privacy = findComponentOfType("PrivacyManager"))
+void StartGame::About() {
+  if (engine::Component* privacy = findServiceWith("ShowAbout"))
     privacy->callMethod("ShowAbout");
   else
     engine::logWarningOnce("title: no PrivacyManager in this run; the about page is left out");

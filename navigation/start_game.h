@@ -31,7 +31,7 @@ class StartGame : public engine::Component {
   // nothing on a desktop.
   void MoreApp();
   // The about button: the native about page, when the privacy service is there.
-  void ShowAbout();
+  void About();
 
   // Services made by the title, from the resources of these names.
   static constexpr const char* kAudioManagerTemplate = "Prefab/AudioManager";

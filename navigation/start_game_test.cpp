@@ -16,9 +16,9 @@
 namespace {
 
 using engine::Object;
-using nav_testing::FiveStartManager;
 using nav_testing::Launch;
 using nav_testing::NavFixture;
+using nav_testing::RatingPromptProbe;
 
 class TitleTest : public NavFixture {
  protected:
@@ -28,7 +28,7 @@ class TitleTest : public NavFixture {
     for (auto& r : world().keptRoots()) n += r->name() == name && !r->destroyed();
     return n;
   }
-  int prompts() { return FiveStartManager::shown; }
+  int prompts() { return RatingPromptProbe::shown; }
   void tap(const char* child) { tapScreen(centreOf(at(std::string("Canvas/title/") + child))); }
 };
 
@@ -236,12 +236,12 @@ using AboutTest = TitleTest;
 
 TEST_F(AboutTest, OpensTheAboutPageWhenThePrivacyServiceRuns) {
   start();
-  Object* privacy = world().createObject("PrivacyManager");
-  privacy->addComponent<nav_testing::PrivacyManager>();
+  Object* privacy = world().createObject("PrivacyObject");
+  privacy->addComponent<nav_testing::AboutPageProbe>();
   world().keepAcrossLoads(privacy);
   enter("Start");
   tap("about");
-  EXPECT_EQ(nav_testing::PrivacyManager::aboutShown, 1);
+  EXPECT_EQ(nav_testing::AboutPageProbe::aboutShown, 1);
 }
 
 TEST_F(AboutTest, WithoutThePrivacyServiceItSaysSoOnce) {

@@ -12,11 +12,11 @@ namespace fs = std::filesystem;
 
 namespace nav_testing {
 
-ENGINE_REGISTER_COMPONENT_AS(FiveStartManager, "FiveStartManager")
-ENGINE_REGISTER_COMPONENT_AS(PrivacyManager, "PrivacyManager")
+ENGINE_REGISTER_COMPONENT(RatingPromptProbe)
+ENGINE_REGISTER_COMPONENT(AboutPageProbe)
 
-int FiveStartManager::shown = 0;
-int PrivacyManager::aboutShown = 0;
+int RatingPromptProbe::shown = 0;
+int AboutPageProbe::aboutShown = 0;
 
 std::vector<std::string> sixtyGames() {
   std::vector<std::string> v;
@@ -40,9 +40,9 @@ NavFixture::NavFixture()
   fs::create_directory_symlink(repo / "Prefab" / "lizi", assets.path() / "Prefab" / "lizi");
   assets.write(
       "Prefab/FiveStartManager.json",
-      R"({"object": {"name": "FiveStartManager", "components": [{"type": "FiveStartManager"}]}})");
-  FiveStartManager::shown = 0;
-  PrivacyManager::aboutShown = 0;
+      R"({"object": {"name": "FiveStartManager", "components": [{"type": "RatingPromptProbe"}]}})");
+  RatingPromptProbe::shown = 0;
+  AboutPageProbe::aboutShown = 0;
   engine::resetLogOnce();
 }
 

@@ -23,26 +23,26 @@
 
 namespace nav_testing {
 
-// Stands in for the rating prompt service of the platform layer, under the
-// same class name, and counts the prompts.
-class FiveStartManager : public engine::Component {
-  ENGINE_COMPONENT(FiveStartManager, engine::Component)
+// Stands in for the rating prompt of the platform layer (the title finds it
+// on the object "FiveStartManager" by its operation) and counts the prompts.
+class RatingPromptProbe : public engine::Component {
+  ENGINE_COMPONENT(RatingPromptProbe, engine::Component)
  public:
   static int shown;  // ShowHaoPing calls since the last reset
   void ShowHaoPing() { ++shown; }
-  static void describe(engine::TypeBuilder<FiveStartManager>& t) {
-    t.method("ShowHaoPing", &FiveStartManager::ShowHaoPing);
+  static void describe(engine::TypeBuilder<RatingPromptProbe>& t) {
+    t.method("ShowHaoPing", &RatingPromptProbe::ShowHaoPing);
   }
 };
 
 // Stands in for the privacy service and its native about page.
-class PrivacyManager : public engine::Component {
-  ENGINE_COMPONENT(PrivacyManager, engine::Component)
+class AboutPageProbe : public engine::Component {
+  ENGINE_COMPONENT(AboutPageProbe, engine::Component)
  public:
   static int aboutShown;
   void ShowAbout() { ++aboutShown; }
-  static void describe(engine::TypeBuilder<PrivacyManager>& t) {
-    t.method("ShowAbout", &PrivacyManager::ShowAbout);
+  static void describe(engine::TypeBuilder<AboutPageProbe>& t) {
+    t.method("ShowAbout", &AboutPageProbe::ShowAbout);
   }
 };
 
