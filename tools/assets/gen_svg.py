@@ -702,7 +702,7 @@ def grass_tuft():
 
 def cut_grass():
     """Scene 24: the short, neat grass the mower leaves behind, with clippings."""
-    body = [ellipse(75, 52, 68, 14, GREEN_DARK, fill_opacity=0.35)]
+    body = [ellipse(75, 52, 70, 16, GREEN_LIGHT, fill_opacity=0.85)]
     for i in range(9):
         x = 19 + i * 14
         body.append(path(f"M{x - 6} 56 L{x} {34 + (i % 3) * 4} L{x + 6} 56 Z", "#6CD46E", GREEN_DARK, 3))
