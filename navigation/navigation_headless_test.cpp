@@ -147,7 +147,9 @@ TEST_F(NavigationRun, TheMusicGoesOnFromTheTitleIntoTheMenu) {
   for (auto& e : events) {
     if (e["type"] != "sound" || e["clip"] != "Audio/Start/bgm") continue;
     if (e["action"] == "start") ++starts;
-    if (e["action"] == "stop") EXPECT_GE(e["t"].get<double>(), 2.99) << "stopped before the end";
+    if (e["action"] == "stop") {
+      EXPECT_GE(e["t"].get<double>(), 2.99) << "stopped before the end";
+    }
   }
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(count(events, "sound", "clip", "Audio/Start/start"), 2) << "its start and its end";
@@ -203,8 +205,9 @@ TEST_P(NavigationScreens, TitleToMenuToTheLastPageAndBackWithACleanLog) {
     if (e["type"] == "log") {
       std::string text = e["text"];
       EXPECT_EQ(text.find("missing resource"), std::string::npos) << text;
-      if (text.find("FiveStartManager") == std::string::npos)
+      if (text.find("FiveStartManager") == std::string::npos) {
         EXPECT_NE(e["level"], "error") << text;
+      }
     }
 
   // The last page shows, lit: its light is the bright yellow one.
