@@ -173,6 +173,14 @@ void MenuGame::ChangeLight() {
   Object* strip = layout.get();
   if (!strip || lights.empty()) return;
   int lit = litPage(strip->localPosition().x);
+  if (lit != lit_ && lit_ >= 0)
+    if (engine::Button* light = lights[lit].get()) {
+      // The light that comes on pops, so the child sees the page change.
+      engine::killTweensOf(light->object());
+      light->object()->setLocalScale({1, 1, 1});
+      engine::tweenScale(light->object(), 1.5f, 0.3f).from().setEase(engine::Ease::OutBack);
+    }
+  lit_ = lit;
   for (size_t i = 0; i < lights.size(); ++i) {
     engine::Button* light = lights[i].get();
     if (!light) continue;

@@ -95,6 +95,7 @@ class MenuGame : public engine::Component {
   void releaseStrip(bool fromDrag);
   float pointerX() const;
   engine::TweenHandle snap_;
+  int lit_ = -1;  // the light lit last, so a newly lit one can pop
 };
 
 // Added at run time to each slot that has a game.

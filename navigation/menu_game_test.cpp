@@ -414,6 +414,22 @@ TEST_F(MenuTapTest, TheMenuReopensOnThePageShownLast) {
 
 // A tap below the band (on the lights) must not turn the page with the
 // speed of an older drag.
+TEST_F(MenuTapTest, TheLightOfTheNewPagePopsAndSettles) {
+  start();
+  enterMenu();
+  Object* light = at("Canvas/lights/1");
+  dragScreen({700, 960}, {550, 960}, 6);
+  float biggest = 0;
+  for (int i = 0; i < 30; ++i) {  // the snap, then the pop
+    frame();
+    biggest = std::max(biggest, light->localScale().x);
+    EXPECT_FLOAT_EQ(at("Canvas/lights/0")->localScale().x, 1);
+  }
+  EXPECT_GT(biggest, 1.2f);
+  EXPECT_FLOAT_EQ(light->localScale().x, 1);
+  EXPECT_EQ(litLight(), 1);
+}
+
 TEST_F(MenuTapTest, ATapOutsideTheBandLeavesThePageWhereItIs) {
   start();
   gm().MenulayPos = {-2160, 0, 0};
