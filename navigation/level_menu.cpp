@@ -2,6 +2,9 @@
 // Depends on the engine's UI, scene manager and log, the game state and the audio service.
 #include "navigation/level_menu.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -31,14 +34,20 @@ Button* barButton(const engine::Component& bar, size_t i) {
 }  // namespace
 
 void loadRandomGame() {
-  std::string next = GameManager::Main().RandomLeval();
-  auto& scenes = Engine::get().scenes();
-  if (next.empty()) {
-    engine::logWarning("random game: no game to choose from yet; staying");
-    return;
+  Engine& e = Engine::get();
+  auto& scenes = e.scenes();
+  GameManager& gm = GameManager::Main();
+  std::string next = gm.RandomLeval();
+  if (!next.empty() && !scenes.exists(next)) {
+    // While some games are still being made, the draw may name one without
+    // a scene; the child gets one of those that play rather than a dead button.
+    std::vector<std::string> playable;
+    for (const std::string& name : gm.randomlevels)
+      if (!name.empty() && scenes.exists(name)) playable.push_back(name);
+    next = playable.empty() ? "" : playable[e.randomInt(0, static_cast<int>(playable.size()))];
   }
-  if (!scenes.exists(next)) {
-    engine::logWarning("random game: scene {} is not there yet; staying", engine::logQuoted(next));
+  if (next.empty()) {
+    engine::logWarningOnce("random game: no game with a scene to choose from yet; staying");
     return;
   }
   if (AudioManager* audio = AudioManager::Main()) audio->StopAll();

@@ -53,6 +53,7 @@ class StartMenu : public engine::Component {
   void start() override;
 };
 
-// Stops every sound and loads the random game; shared by both bars. Logs and
-// stays when no game can be drawn or the drawn one has no scene yet.
+// Stops every sound and loads the random game; shared by both bars. Draws
+// again when the drawn game has no scene yet; logs and stays (sounds and
+// all) when no game with a scene can be drawn.
 void loadRandomGame();

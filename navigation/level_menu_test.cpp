@@ -208,7 +208,17 @@ TEST_P(RandomGameTest, WithNoGameToChooseTheGameGoesOn) {
   tapScreen(centreOf(barButton(1)));
   frames(2);
   EXPECT_NE(world().find("marker"), nullptr);
-  EXPECT_TRUE(logged("is not there yet"));
+  EXPECT_TRUE(logged("no game with a scene"));
+}
+
+TEST_P(RandomGameTest, GamesWithoutASceneAreDrawnPast) {
+  writeGame(GetParam(), false);
+  start();
+  enter("game");
+  gm().randomlevels = {"97", "98", "99", "Start", "96"};
+  tapScreen(centreOf(barButton(1)));
+  frames(2);
+  EXPECT_EQ(engine().scenes().activeName(), "Start");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bar, RandomGameTest,
