@@ -735,31 +735,46 @@ def kitchen_bg():
     return document(BG_W, BG_H, body)
 
 
-SINK_W, SINK_H = 1000, 780
+SINK_W, SINK_H = 1000, 700
 
 
 def sink_back():
-    """Scene 26: the inside of the sink and its tap; the plates go in front."""
+    """Scene 26: the tap and the inside of the sink; the plates go in front."""
+    steel, steel_dark = "#CBD4E6", "#7F8BA6"
     body = [
-        # the tap, rising behind the basin
-        rect(470, 0, 60, 120, 20, "#B8C3D9", INK, 8),
-        rect(380, 100, 240, 60, 30, "#CBD4E6", INK, 8),
-        rect(0, 150, SINK_W, SINK_H - 150, 90, "#B8C3D9", INK, 10),
-        rect(40, 190, SINK_W - 80, SINK_H - 230, 70, "#7F8BA6"),
-        rect(60, 200, SINK_W - 120, 60, 30, WHITE, fill_opacity=0.18),
-        ellipse(500, SINK_H - 90, 46, 16, "#5C667F"),
+        rect(455, 10, 90, 150, 30, steel, INK, 8),             # the tap's column
+        path("M500 40 Q500 0 560 0 L640 0 Q690 0 690 50 L690 86", "none", INK, 46),
+        path("M500 40 Q500 0 560 0 L640 0 Q690 0 690 50 L690 86", "none", steel, 30),
+        rect(658, 80, 64, 26, 10, steel_dark, INK, 6),          # its spout
+        rect(0, 150, SINK_W, SINK_H - 150, 80, steel, INK, 10),
+        rect(36, 186, SINK_W - 72, SINK_H - 186, 64, steel_dark),
+        rect(60, 200, SINK_W - 120, 50, 25, WHITE, fill_opacity=0.2),
     ]
+    # water running from the spout into the basin
+    body.append(rect(675, 106, 30, 600, 15, "#7FD3F7", fill_opacity=0.75))
+    body.append(rect(683, 120, 8, 560, 4, WHITE, fill_opacity=0.6))
     return document(SINK_W, SINK_H, body)
 
 
 def sink_front():
-    """Scene 26: the front rim of the sink, drawn over the water and the plates."""
+    """Scene 26: the sink's front lip with soap bubbles and the cupboard under
+    it, drawn over the water and the plates, down past the bottom of every
+    screen. The lip's top edge is 60 units below the picture's top."""
+    w, h, top = BG_W, 1460, 60
+    x0 = (w - SINK_W) / 2
     body = [
-        path(f"M0 {SINK_H - 200} L{SINK_W} {SINK_H - 200} L{SINK_W} {SINK_H - 90} Q{SINK_W} {SINK_H} {SINK_W - 90} {SINK_H} "
-             f"L90 {SINK_H} Q0 {SINK_H} 0 {SINK_H - 90} Z", "#CBD4E6", INK, 10),
-        rect(60, SINK_H - 176, SINK_W - 120, 26, 13, WHITE, fill_opacity=0.45),
+        rect(0, top + 40, w, h - top - 40, 0, "#D9955A"),
+        rect(0, top + 40, w, 40, 0, "#C07A3E"),
+        rect(x0 + 30, top + 150, SINK_W / 2 - 45, 900, 30, "#E6A86C", "#B5703A", 8),
+        rect(x0 + SINK_W / 2 + 15, top + 150, SINK_W / 2 - 45, 900, 30, "#E6A86C", "#B5703A", 8),
+        circle(x0 + SINK_W / 2 - 50, top + 260, 18, SUN, INK, 6),
+        circle(x0 + SINK_W / 2 + 50, top + 260, 18, SUN, INK, 6),
+        rect(x0, top, SINK_W, 70, 35, "#CBD4E6", INK, 10),
+        rect(x0 + 40, top + 12, SINK_W - 80, 16, 8, WHITE, fill_opacity=0.6),
     ]
-    return document(SINK_W, SINK_H, body)
+    for cx, cy, r in ((80, 20, 34), (132, 2, 22), (860, 14, 30), (912, -6, 18), (820, -12, 14)):
+        body.append(circle(x0 + cx, top + cy, r, WHITE, SKY, 5, fill_opacity=0.85))
+    return document(w, h, body)
 
 
 PLATE_COLOURS = [BLUE, RED, GREEN, PURPLE]

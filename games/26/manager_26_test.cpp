@@ -1,0 +1,262 @@
+// Scene 26 played as a child would: a plate slid through the water until it
+// is clean, at most one scrub step a frame and none for a plate held still,
+// the water jumping between its two heights, the clean plate out of reach
+// until it has left, and the two plates taking turns. Also the app itself.
+#include "games/26/manager_26.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/render.h"
+#include "engine/scene_io.h"
+#include "engine/testing/temp_dir.h"
+#include "framework/audio_manager.h"
+#include "framework/get_hand.h"
+#include "framework/testing/scene_fixture.h"
+
+namespace {
+
+using engine::DeviceType;
+using engine::Object;
+using engine::Vec2;
+using framework_testing::SceneFixture;
+using framework_testing::Screen;
+
+class WashThePlates : public SceneFixture, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    makeEngine(GetParam());
+    engine::installAudio(engine(), /*muted=*/true);
+    // Games are reached through the title, which makes the sound service.
+    engine::instantiate(*engine().resources().templ("Prefab/AudioManager"), nullptr);
+    ASSERT_TRUE(engine().scenes().loadNow("26"));
+    frame();
+    game = world().findFirst<Manager_26>();
+    ASSERT_NE(game, nullptr);
+    first = world().find("Canvas")->findPath("Game/panzi1");
+    second = world().find("Canvas")->findPath("Game/panzi2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(game->next.get(), second);
+    water = game->water.get();
+    ASSERT_NE(water, nullptr);
+  }
+  Panzi_26* plate(Object* o) const { return o->getComponent<Panzi_26>(); }
+  float dirt(Object* o) const { return plate(o)->wuzi->color.a; }
+
+  // The finger, in reference units from the screen centre.
+  void down(Vec2 p) {
+    hand = p;
+    press(pixelOf(p));
+    frame();
+  }
+  void to(Vec2 p) {
+    hand = p;
+    moveTo(pixelOf(p));
+    frame();
+  }
+  void up() {
+    release(pixelOf(hand));
+    frame();
+  }
+  // Rubs the held plate right and left by `step` a frame until it is clean
+  // or `frames` have passed.
+  void scrub(Object* o, int frames, float step = 40) {
+    for (int i = 0; i < frames && plate(o)->index < Panzi_26::kCleanSteps; ++i)
+      to(hand + Vec2{(i / 4) % 2 ? -step : step, 0});
+  }
+
+  Manager_26* game = nullptr;
+  Object* first = nullptr;
+  Object* second = nullptr;
+  Object* water = nullptr;
+  Vec2 hand;
+};
+
+TEST_P(WashThePlates, WaterLoopsForTheWholeScene) {
+  AudioManager* audio = AudioManager::Main();
+  EXPECT_TRUE(audio->loop);
+  ASSERT_NE(audio->loopaudio, nullptr);
+  EXPECT_EQ(audio->loopaudio->path(), Manager_26::kWaterSound);
+  runFor(audio->loopaudio->length() + 0.5f);
+  EXPECT_TRUE(audio->audio->isPlaying()) << "started again when it ran out";
+  EXPECT_EQ(audio->Audio()->path(), Manager_26::kWaterSound);
+}
+
+struct RubCase {
+  const char* what;
+  float perFrame;  // sideways movement each frame
+  int frames;
+  int steps;  // scrub steps expected
+};
+
+TEST_P(WashThePlates, AtMostOneScrubStepAFrameAndOnlyForARealMove) {
+  const RubCase cases[] = {
+      {"held still", 0, 20, 0},
+      {"creeping 0.6 a frame: a step every other frame", 0.6f, 20, 10},
+      {"rubbing hard: still one step a frame", 50, 8, 8},
+  };
+  for (const RubCase& c : cases) {
+    Panzi_26* p = plate(first);
+    int before = p->index;
+    Vec2 start = first->anchoredPosition();
+    down(start);
+    for (int i = 0; i < c.frames; ++i) to(hand + Vec2{(i / 4) % 2 ? -c.perFrame : c.perFrame, 0});
+    EXPECT_EQ(p->index - before, c.steps) << c.what;
+    EXPECT_NEAR(dirt(first), 1 - p->index / 255.f, 1e-4) << c.what;
+    up();
+    EXPECT_FALSE(p->isopen) << c.what;
+  }
+}
+
+TEST_P(WashThePlates, PlateMovesSidewaysOnlyAndTheWaterJumps) {
+  EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterDown) << "not touched yet";
+  down({0, 0});
+  EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterUp);
+  to({-100, 300});
+  EXPECT_FLOAT_EQ(first->anchoredPosition().y, 0);
+  EXPECT_NEAR(first->anchoredPosition().x, -100, 0.01);
+  to({-240, -400});  // the zone's edge is outside it
+  EXPECT_FLOAT_EQ(first->anchoredPosition().y, 0);
+  EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterDown) << "dropped at once";
+  to({-239, 200});
+  EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterUp) << "raised at once";
+  to({300, 0});
+  EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterDown);
+  to({299, 0});
+  EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterUp);
+  up();
+  EXPECT_NEAR(first->anchoredPosition().x, 299, 0.01) << "stays where it was let go";
+}
+
+TEST_P(WashThePlates, CleanPlateIsOutOfReachUntilItHasLeftAndThePlatesTakeTurns) {
+  Object* front = first;
+  Object* waiting = second;
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(fmt::format("turn {}", turn));
+    ASSERT_EQ(game->next.get(), waiting);
+    down(front->anchoredPosition());
+    scrub(front, 400);
+    ASSERT_EQ(plate(front)->index, Panzi_26::kCleanSteps);
+    EXPECT_FLOAT_EQ(dirt(front), 0);
+    EXPECT_FALSE(plate(front)->isopen) << "the drag ended with the last rub";
+    EXPECT_FALSE(game->move);
+    EXPECT_EQ(game->r.get(), front);
+    float x = front->anchoredPosition().x;
+    // The finger still moves: the clean plate does not follow, nor can it be caught again.
+    to(hand + Vec2{80, 0});
+    up();
+    down(front->anchoredPosition());
+    to(hand + Vec2{60, 0});
+    EXPECT_FLOAT_EQ(front->anchoredPosition().x, x);
+    EXPECT_FALSE(plate(front)->isopen);
+    up();
+
+    runFor(5.0f);  // the change: out to the right, the other one in
+    EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterDown);
+    EXPECT_EQ(plate(waiting)->index, 0);
+    EXPECT_FLOAT_EQ(dirt(waiting), 1) << "the new plate is fully dirty";
+    EXPECT_TRUE(plate(waiting)->iskey);
+    // While it slides out the clean plate still cannot be touched.
+    down(front->anchoredPosition());
+    EXPECT_FALSE(plate(front)->isopen);
+    up();
+    runFor(1.1f);
+    EXPECT_NEAR(front->anchoredPosition().x, 1500, 0.01);
+    EXPECT_NEAR(waiting->anchoredPosition().x, 0, 0.01);
+    EXPECT_EQ(game->next.get(), front) << "the clean plate waits for its next turn";
+    EXPECT_TRUE(front->getComponent<GetClick>()->enabled()) << "touchable again once it left";
+    EXPECT_TRUE(front->getComponent<GetMoveToPos>()->enabled());
+    std::swap(front, waiting);
+  }
+}
+
+TEST_P(WashThePlates, EverythingFitsOnTheScreenBesideTheBar) {
+  Object* bar = world().find("LevelMenu");
+  ASSERT_NE(bar, nullptr) << "the in-game bar";
+  auto overlaps = [](engine::Rect a, engine::Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  for (Object* p : {first, world().find("Canvas")->findChild("sink")}) {
+    engine::Rect r = engine::screenRectOf(engine(), *p);
+    EXPECT_GE(r.x, 0) << p->path();
+    EXPECT_GE(r.y, 0) << p->path();
+    EXPECT_LE(r.x + r.w, engine().screenWidth() + 0.5f) << p->path();
+    EXPECT_LE(r.y + r.h, engine().screenHeight() + 0.5f) << p->path();
+    for (auto& b : bar->children())
+      EXPECT_FALSE(overlaps(r, engine::screenRectOf(engine(), *b))) << p->path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WashThePlates,
+                         ::testing::Values(Screen{1080, 1920, DeviceType::Desktop},
+                                           Screen{1080, 2400, DeviceType::Handheld},
+                                           Screen{1440, 1920, DeviceType::Handheld},
+                                           Screen{1536, 2048, DeviceType::Desktop}));
+
+// --- the app itself ------------------------------------------------------------------
+
+int run(const std::vector<std::string>& args, std::string* output) {
+  std::string cmd = PLAYROOM_BINARY;
+  for (auto& a : args) cmd += " '" + a + "'";
+  cmd += " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WashThePlatesApp, CleansAPlateAndBringsTheNextHeadless) {
+  engine::testing::TempDir dir;
+  // Hold the plate and rub it left and right every frame for 6 s (each move
+  // half a frame after a frame's time, so each falls in a frame of its own).
+  std::string script = "0.30 down 540 960\n";
+  double t = 0.30;
+  for (int i = 1; i <= 360; ++i) {
+    t = 0.30 + (i + 0.5) / 60;
+    script += fmt::format("{:.4f} move {} 960\n", t, i % 2 ? 520 : 560);
+  }
+  script += fmt::format("{:.4f} up 540 960\n", t + 0.05f);
+  dir.write("play.txt", script);
+  std::string out;
+  int code =
+      run({"--headless", "--scene", "26", "--seconds", "14", "--input",
+           (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
+           "--dump", (dir.path() / "dump.json").string(), "--screenshot",
+           "2.5:" + (dir.path() / "shot.png").string(), "--data", (dir.path() / "data").string()},
+          &out);
+  ASSERT_EQ(code, 0) << out;
+  std::ifstream in(dir.path() / "ev.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    auto e = nlohmann::json::parse(line);
+    // Started straight in the game, the run has no sound service (the title
+    // makes it), which the bursts mention; anything else is a fault.
+    if (e["type"] == "log" &&
+        e["text"].get<std::string>().find("no AudioManager") == std::string::npos) {
+      EXPECT_NE(e["level"], "error") << line;
+      EXPECT_NE(e["level"], "warning") << line;
+    }
+  }
+  std::ifstream d(dir.path() / "dump.json");
+  auto dump = nlohmann::json::parse(d);
+  const auto& plates = dump["objects"][1]["children"];
+  std::map<std::string, float> x;
+  for (auto& o : plates)
+    if (o["name"] == "Game")
+      for (auto& p : o["children"]) x[p["name"]] = p["anchoredPosition"][0].get<float>();
+  EXPECT_NEAR(x["panzi1"], 1500, 0.5) << "the clean plate left";
+  EXPECT_NEAR(x["panzi2"], 0, 0.5) << "the next one came in";
+}
+
+}  // namespace
