@@ -92,17 +92,19 @@ TEST_P(MowTheLawn, EveryTuftCutThenTheGameEndsTheFrameAfterTheLast) {
   EXPECT_EQ(animator->currentState(), "mow");
 
   // Visit every tuft but the last; the way there may cut others too.
-  std::vector<Object*> left = tufts();
+  // Held by handles: a cut tuft's memory goes at the end of its frame.
+  std::vector<Object*> start = tufts();
+  std::vector<engine::Ref<Object>> left(start.begin(), start.end());
   std::vector<Vec2> feet;
-  for (Object* t : left) feet.push_back(t->anchoredPosition());
+  for (Object* t : start) feet.push_back(t->anchoredPosition());
   for (size_t i = 0; i + 1 < left.size(); ++i) {
-    if (left[i]->destroyed()) continue;
+    if (!left[i]) continue;
     glide(hand, feet[i] + Vec2{0, 130});
-    EXPECT_TRUE(left[i]->destroyed()) << "tuft " << i;
+    EXPECT_FALSE(left[i]) << "tuft " << i;
     EXPECT_EQ(game->nownumber, total - static_cast<int>(tufts().size())) << "each counted once";
   }
   EXPECT_FALSE(game->iswin);
-  ASSERT_FALSE(left.back()->destroyed());
+  ASSERT_TRUE(left.back());
   // Cut grass stands where each tuft stood.
   std::vector<Vec2> cuts;
   for (auto& c : game->object()->children())
@@ -196,6 +198,7 @@ TEST_F(TuftTest, TwoCollidersInOneStepCutItOnce) {
   Object* tuft = makeElement(holder, "tuft", {0, 0});
   tuft->addComponent<engine::BoxCollider2D>()->isTrigger = true;
   tuft->addComponent<Cao_24>();
+  engine::Ref<Object> tuftHandle(tuft);
   std::vector<Object*> blades;
   for (float x : {-600.f, 600.f}) {
     Object* b = makeElement(canvas, "blade", {x, 0}, {80, 80});
@@ -208,7 +211,7 @@ TEST_F(TuftTest, TwoCollidersInOneStepCutItOnce) {
   for (Object* b : blades) b->setAnchoredPosition({0, 0});
   frame();
   EXPECT_EQ(game->nownumber, 1);
-  EXPECT_TRUE(tuft->destroyed());
+  EXPECT_FALSE(tuftHandle) << "cut once and gone";
 }
 
 // --- the app itself ------------------------------------------------------------------
