@@ -883,6 +883,81 @@ SPRITES = [
 ]
 
 
+# --- boot scene and the plugin stand-in's screens -------------------------------------
+
+def boot_bg():
+    """A calm sky-to-cream backdrop with soap bubbles, larger than the
+    reference screen so that any portrait shape is covered unstretched."""
+    rnd = random.Random(11)
+    body = [rect(0, 0, 1440, 2560, 0, "url(#bootsky)")]
+    for _ in range(16):
+        x, y, r = rnd.uniform(60, 1380), rnd.uniform(80, 2480), rnd.uniform(26, 90)
+        body.append(circle(x, y, r, WHITE, WHITE, max(3, r * 0.08), fill_opacity=0.18, stroke_opacity=0.6))
+        body.append(ellipse(x - r * 0.35, y - r * 0.4, r * 0.28, r * 0.16, WHITE, fill_opacity=0.7,
+                            transform=f"rotate(-30 {num(x - r * 0.35)} {num(y - r * 0.4)})"))
+    return document(1440, 2560, body, [linear("bootsky", [(0, SKY_LIGHT, 1), (0.6, "#E6F7FF", 1), (1, CREAM, 1)], 0, 0, 0, 2560)])
+
+
+def boot_bubble():
+    """A big soap bubble, see-through, with a shine and a hint of colour."""
+    return document(400, 400, [
+        circle(200, 200, 186, "url(#bub)"),
+        path("M74 300 A186 186 0 0 0 330 318", "none", PINK, 10, stroke_opacity=0.45),
+        path("M60 150 A150 150 0 0 1 150 40", "none", TEAL, 8, stroke_opacity=0.35),
+        circle(200, 200, 186, "none", WHITE, 8, stroke_opacity=0.9),
+        ellipse(128, 110, 52, 28, WHITE, fill_opacity=0.85, transform="rotate(-35 128 110)"),
+        circle(290, 300, 14, WHITE, fill_opacity=0.6),
+    ], [radial("bub", [(0, WHITE, 0.05), (0.72, SKY_LIGHT, 0.28), (1, SKY, 0.6)], 200, 200, 186)])
+
+
+def boot_ball():
+    """A beach ball in six segments with an ink edge."""
+    cx = cy = 100
+    r = 88
+    colours = [RED, WHITE, SUN, WHITE, BLUE, WHITE]
+    body = [circle(cx, cy + 6, r, SHADE[WHITE], INK, 8)]
+    for i, c in enumerate(colours):
+        a0, a1 = math.radians(-90 + i * 60), math.radians(-30 + i * 60)
+        x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+        x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+        body.append(path(f"M{cx} {cy} L{num(x0)} {num(y0)} A{r} {r} 0 0 1 {num(x1)} {num(y1)} Z", c))
+    body += [
+        circle(cx, cy, r, "none", INK, 8),
+        circle(cx, cy, 16, WHITE, INK, 5),
+        ellipse(70, 52, 24, 12, WHITE, fill_opacity=0.6, transform="rotate(-35 70 52)"),
+    ]
+    return document(200, 200, body)
+
+
+def plugin_panel():
+    return document(940, 1560, [raised_rect(10, 8, 920, 1530, 70, CREAM, 10, lip=18, highlight=False)])
+
+
+def plugin_button(w, h, face, r, sw, lip):
+    return document(w, h, [raised_rect(6, 4, w - 12, h - lip - 8, r, face, sw, lip=lip)])
+
+
+def plugin_close():
+    x = "M46 43 L84 81 M84 43 L46 81"
+    return document(130, 130, [
+        circle(65, 70, 56, SHADE[RED], INK, 7),
+        circle(65, 62, 56, RED, INK, 7),
+        path(x, "none", INK, 24),
+        path(x, "none", WHITE, 12),
+    ])
+
+
+SPRITES += [
+    ("Sprite/Boot/bg", boot_bg, "gen_svg.py"),
+    ("Sprite/Boot/bubble", boot_bubble, "gen_svg.py"),
+    ("Sprite/Boot/ball", boot_ball, "gen_svg.py"),
+    ("Sprite/Plugin/panel", plugin_panel, "gen_svg.py"),
+    ("Sprite/Plugin/button_yes", lambda: plugin_button(660, 170, GREEN, 60, 8, 12), "gen_svg.py"),
+    ("Sprite/Plugin/button_no", lambda: plugin_button(480, 130, WHITE, 50, 7, 10), "gen_svg.py"),
+    ("Sprite/Plugin/close", plugin_close, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
