@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"
+#include "platform/native_plugin.h"
 
 namespace app {
 
@@ -71,6 +72,8 @@ bool readScript(const Options& o, std::vector<ScriptEvent>& events) {
 
 // Loads the first scene; at start there is no scene to fall back to.
 bool startScene(engine::Engine& engine, const Options& o) {
+  // --consent answers the plugin's consent screen before the boot asks.
+  if (!o.consent.empty()) plugin::answerConsentScreen(engine, o.consent == "accept");
   std::string name = o.scene.empty() ? kFirstScene : o.scene;
   if (!engine.scenes().exists(name)) {
     std::fprintf(stderr, "playroom: scene \"%s\" does not exist (no %s)\n", name.c_str(),

@@ -1,0 +1,125 @@
+// The app's first scene run by the executable: --consent answers the
+// plugin's consent screen, a refusal closes the app before any logo, and an
+// acceptance is remembered in the data folder for the next run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/testing/temp_dir.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+int run(const std::vector<std::string>& args, std::string* output = nullptr) {
+  std::string cmd = PLAYROOM_BINARY;
+  for (auto& a : args) cmd += " '" + a + "'";
+  cmd += " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  if (output) *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Events {
+  std::vector<Json> all;
+  // The first event of the type (and name, text or clip containing `what`), or null.
+  const Json* find(const std::string& type, const std::string& what = "") const {
+    for (const Json& e : all) {
+      if (e["type"] != type) continue;
+      if (what.empty()) return &e;
+      for (const char* key : {"name", "text", "clip"})
+        if (e.contains(key) && e[key].get<std::string>().find(what) != std::string::npos) return &e;
+    }
+    return nullptr;
+  }
+  double lastTime() const { return all.empty() ? 0 : all.back()["t"].get<double>(); }
+};
+
+class BootRun : public ::testing::Test {
+ protected:
+  engine::testing::TempDir dir;
+  std::string data = (dir.path() / "data").string();
+
+  // The app from its first scene, headless, with the repository's assets.
+  Events boot(std::vector<std::string> extra, const std::string& name, double seconds = 9) {
+    std::string events = (dir.path() / (name + ".jsonl")).string();
+    std::vector<std::string> args{"--headless",
+                                  "--assets",
+                                  PLAYROOM_SOURCE_DIR "/assets",
+                                  "--seconds",
+                                  std::to_string(seconds),
+                                  "--data",
+                                  data,
+                                  "--events",
+                                  events,
+                                  "--lang",
+                                  "en"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::string out;
+    EXPECT_EQ(run(args, &out), 0) << out;
+    Events ev;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);) ev.all.push_back(Json::parse(line));
+    return ev;
+  }
+};
+
+TEST_F(BootRun, RefusedConsentClosesTheAppBeforeAnyLogo) {
+  Events ev = boot({"--consent", "refuse"}, "refuse");
+  const Json* quit = ev.find("quit");
+  ASSERT_NE(quit, nullptr) << "the app must close";
+  EXPECT_LT((*quit)["t"].get<double>(), 0.5) << "at once, without waiting for anything";
+  EXPECT_EQ(ev.find("sound", "Audio/Boot/jingle"), nullptr) << "no logo sequence started";
+  EXPECT_EQ(ev.find("scene", "Start"), nullptr);
+  EXPECT_EQ(ev.find("log", "splash"), nullptr) << "the services never started";
+  EXPECT_LT(ev.lastTime(), 0.5) << "the run ended with the quit";
+
+  // Nothing is remembered: the next run asks again.
+  Events next = boot({}, "next", 2);
+  EXPECT_NE(next.find("log", "consent screen shown"), nullptr);
+  EXPECT_EQ(next.find("quit"), nullptr);
+}
+
+TEST_F(BootRun, AcceptedConsentIsRememberedAndTheNextRunGoesStraightOn) {
+  Events first = boot({"--consent", "accept"}, "first");
+  EXPECT_EQ(first.find("log", "consent screen shown"), nullptr);
+  ASSERT_NE(first.find("scene", "Start"), nullptr) << "the boot ends on the title";
+  EXPECT_EQ(first.find("quit"), nullptr);
+  EXPECT_EQ(first.find("log", "missing resource"), nullptr);
+
+  // No --consent now: only the remembered answer can get this run past consent.
+  Events second = boot({}, "second");
+  EXPECT_NE(second.find("log", "consent was given in an earlier run"), nullptr);
+  EXPECT_EQ(second.find("log", "consent screen shown"), nullptr);
+  EXPECT_NE(second.find("scene", "Start"), nullptr);
+}
+
+TEST_F(BootRun, WithoutAnAnswerTheConsentScreenWaitsForTheParentsTap) {
+  Events waiting = boot({}, "waiting", 3);
+  EXPECT_NE(waiting.find("log", "consent screen shown"), nullptr);
+  EXPECT_EQ(waiting.find("scene", "Start"), nullptr) << "no answer, no title";
+  EXPECT_EQ(waiting.find("sound", "Audio/Boot/jingle"), nullptr);
+  EXPECT_EQ(waiting.find("quit"), nullptr);
+
+  // The agree button sits 410 reference units below the screen's centre.
+  dir.write("tap.txt", "1.0 tap 540 550\n");
+  Events tapped = boot({"--input", (dir.path() / "tap.txt").string()}, "tapped");
+  const Json* accepted = tapped.find("log", "consent accepted");
+  ASSERT_NE(accepted, nullptr);
+  const Json* jingle = tapped.find("sound", "Audio/Boot/jingle");
+  ASSERT_NE(jingle, nullptr);
+  EXPECT_GE((*jingle)["t"].get<double>(), (*accepted)["t"].get<double>() + 1.0 - 1e-3)
+      << "the logos follow the splash, which follows the consent";
+  EXPECT_NE(tapped.find("scene", "Start"), nullptr);
+}
+
+}  // namespace
