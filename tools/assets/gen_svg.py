@@ -958,6 +958,133 @@ SPRITES += [
 ]
 
 
+# --- scene 03: the weather --------------------------------------------------------
+
+def weather_sky(gid, top, bottom, extra=()):
+    """A plain sky gradient, stretched over any portrait screen."""
+    return document(1080, 1920, [rect(0, 0, 1080, 1920, 0, f"url(#{gid})"), *extra],
+                    [linear(gid, [(0, top, 1), (1, bottom, 1)], 0, 0, 0, 1920)])
+
+
+def w03_sky_feng():
+    swirls = []
+    for y, x0, s in ((380, 120, 1.0), (760, 520, 0.8), (1150, 60, 0.9), (1500, 560, 0.7)):
+        d = (f"M{x0} {y} q{num(120 * s)} {num(-70 * s)} {num(240 * s)} 0 t{num(240 * s)} 0 "
+             f"q{num(70 * s)} {num(40 * s)} {num(40 * s)} {num(80 * s)} q{num(-40 * s)} {num(20 * s)} {num(-60 * s)} {num(-20 * s)}")
+        swirls.append(path(d, "none", WHITE, 16, stroke_opacity=0.45))
+    return weather_sky("feng", "#69C3EE", "#D5F1FF", swirls)
+
+
+def flower(x, y, c, r=10):
+    petals = "".join(circle(x + r * 1.3 * math.cos(math.radians(a)), y + r * 1.3 * math.sin(math.radians(a)), r, c)
+                     for a in range(0, 360, 72))
+    return petals + circle(x, y, r * 0.8, ORANGE if c != ORANGE else SUN)
+
+
+def weather_ground(back, front, seed, extra):
+    """Rolling hills 1080x600, filled to the bottom edge."""
+    body = [
+        ellipse(200, 260, 640, 240, back),
+        ellipse(920, 240, 560, 260, back),
+        ellipse(540, 470, 900, 330, front),
+        rect(0, 420, 1080, 180, 0, front),
+    ]
+    body += extra(random.Random(seed))
+    return document(1080, 600, body)
+
+
+def w03_ground_qing():
+    def deco(rnd):
+        out = []
+        for _ in range(22):
+            out.append(flower(rnd.uniform(30, 1050), rnd.uniform(250, 580),
+                              rnd.choice([PINK, SUN, WHITE, RED, PURPLE])))
+        return out
+    return weather_ground(GREEN_LIGHT, GREEN, 31, deco)
+
+
+def w03_ground_yu():
+    def deco(rnd):
+        out = []
+        for cx, cy, rx in ((250, 450, 150), (800, 520, 190), (560, 330, 110)):
+            out.append(ellipse(cx, cy, rx, rx * 0.26, "#7FA6C9"))
+            out.append(ellipse(cx, cy, rx * 0.62, rx * 0.14, "none", stroke=WHITE, stroke_width=5,
+                               stroke_opacity=0.7))
+            out.append(ellipse(cx - rx * 0.3, cy - rx * 0.08, rx * 0.2, rx * 0.05, WHITE, fill_opacity=0.5))
+        return out
+    return weather_ground("#6FAF6A", "#4E9A55", 32, deco)
+
+
+def w03_ground_xue():
+    def deco(rnd):
+        out = [ellipse(540, 520, 700, 120, "#DCE8F5")]
+        for _ in range(30):
+            out.append(circle(rnd.uniform(20, 1060), rnd.uniform(260, 590), rnd.uniform(5, 11), "#C9DAEE"))
+        return out
+    return weather_ground("#EEF4FB", WHITE, 33, deco)
+
+
+def w03_ground_feng():
+    def deco(rnd):
+        out = []
+        for _ in range(28):
+            x, y = rnd.uniform(20, 1060), rnd.uniform(260, 590)
+            d = f"M{num(x)} {num(y)} q10 -30 42 -44 M{num(x + 12)} {num(y)} q14 -24 44 -30"
+            out.append(path(d, "none", GREEN_DARK, 7))
+        return out
+    return weather_ground(GREEN_LIGHT, GREEN, 34, deco)
+
+
+def w03_sun():
+    cx = cy = 190
+    face = [
+        ellipse(cx - 38, cy - 18, 11, 15, INK), ellipse(cx + 38, cy - 18, 11, 15, INK),
+        circle(cx - 34, cy - 23, 4, WHITE), circle(cx + 42, cy - 23, 4, WHITE),
+        ellipse(cx - 66, cy + 22, 18, 11, PINK, fill_opacity=0.7),
+        ellipse(cx + 66, cy + 22, 18, 11, PINK, fill_opacity=0.7),
+        path(f"M{cx - 40} {cy + 22} Q{cx} {cy + 66} {cx + 40} {cy + 22}", "none", INK, 10),
+    ]
+    return document(380, 380, [sun(cx, cy, 112), circle(cx, cy, 112, "none", ORANGE, 8), *face])
+
+
+def w03_cloud_white():
+    return document(440, 300, [cloud(222, 172, 190, "#E8F4FC"), cloud(216, 160, 186, WHITE)])
+
+
+def w03_cloud_dark():
+    return document(600, 380, [
+        cloud(300, 214, 260, "#5D6885"),
+        cloud(294, 196, 252, "#7C87A3"),
+        ellipse(232, 150, 116, 38, WHITE, fill_opacity=0.18),
+    ])
+
+
+def w03_drop():
+    d = "M32 4 C37 22 42 34 42 44 A10 10 0 0 1 22 44 C22 34 27 22 32 4 Z"
+    return document(64, 64, [path(d, "#D6F0FF"), ellipse(28, 42, 3, 6, WHITE, fill_opacity=0.8)])
+
+
+def w03_flash():
+    return document(100, 100, [rect(0, 0, 100, 100, 0, WHITE)])
+
+
+SPRITES += [
+    ("Sprite/03/sky_qing", lambda: weather_sky("qing", SKY, SKY_LIGHT), "gen_svg.py"),
+    ("Sprite/03/sky_yu", lambda: weather_sky("yu", "#5B6B8C", "#A7B4C9"), "gen_svg.py"),
+    ("Sprite/03/sky_xue", lambda: weather_sky("xue", "#7F9CC4", "#D3E0EF"), "gen_svg.py"),
+    ("Sprite/03/sky_feng", w03_sky_feng, "gen_svg.py"),
+    ("Sprite/03/ground_qing", w03_ground_qing, "gen_svg.py"),
+    ("Sprite/03/ground_yu", w03_ground_yu, "gen_svg.py"),
+    ("Sprite/03/ground_xue", w03_ground_xue, "gen_svg.py"),
+    ("Sprite/03/ground_feng", w03_ground_feng, "gen_svg.py"),
+    ("Sprite/03/cloud_white", w03_cloud_white, "gen_svg.py"),
+    ("Sprite/03/cloud_dark", w03_cloud_dark, "gen_svg.py"),
+    ("Sprite/03/drop", w03_drop, "gen_svg.py"),
+    ("Sprite/03/flash", w03_flash, "gen_svg.py"),
+    ("Sprite/03/sun", w03_sun, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
