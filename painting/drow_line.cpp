@@ -122,8 +122,17 @@ void DrowLine::SetTexture() {
 // --- the frame -------------------------------------------------------------------
 
 void DrowLine::update() {
-  Move();
-  FatherUpdate();
+  // A tool let go may jump back to where it was picked up (a game's
+  // MoveEnd); the stroke ends where the finger left the tool, so in the
+  // frame of a release the painting runs before the drag-follow. Otherwise
+  // the jump would be painted as one long stroke across the picture.
+  if (GameManager::Main().GetClickUp()) {
+    FatherUpdate();
+    Move();
+  } else {
+    Move();
+    FatherUpdate();
+  }
 }
 
 void DrowLine::FatherUpdate() {

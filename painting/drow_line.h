@@ -99,8 +99,10 @@ class DrowLine : public TakeEvent {
   // Makes the sound service when the scene was started on its own, then sets
   // up the working copy. Games that override start() call this first.
   void start() override;
-  // Drag-follow (TakeEvent::Move) and FatherUpdate. Pure so that every game
-  // writes its own per-frame step, which begins by calling this.
+  // Drag-follow (TakeEvent::Move) and FatherUpdate; in the frame of a
+  // release FatherUpdate comes first, so a tool that jumps back when let go
+  // paints no streak. Pure so that every game writes its own per-frame
+  // step, which begins by calling this.
   void update() override = 0;
 
   // A fresh working copy of what uiTex shows: coverage 0, not finished.

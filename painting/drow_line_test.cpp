@@ -11,6 +11,7 @@
 
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "framework/get_hand.h"
 #include "framework/testing/scene_fixture.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -31,6 +32,11 @@ class PaintProbe : public DrowLine {
  public:
   std::vector<Vec2> stamps;  // the brush position of each stamp that cleared texels
   int drags = 0, dragins = 0, wins = 0;
+  bool snapBack = false;  // let go, the tool jumps back to `home`
+  Vec2 home;
+  void MoveEnd(Object* click) override {
+    if (snapBack) click->setAnchoredPosition(home);
+  }
   using DrowLine::GetChange;
   using DrowLine::GetPenPos;
   using DrowLine::SetTexture;
@@ -463,6 +469,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolCase{{1440, 1920}, {1080, 1920}}, ToolCase{{1536, 2048}, {1080, 1920}},
                       ToolCase{{1080, 1920}, {1300, 2311}},
                       ToolCase{{1440, 1920, DeviceType::Handheld}, {1300, 2311}}));
+
+TEST_F(PaintTest, AToolThatJumpsBackWhenLetGoPaintsNoStreak) {
+  buildOpaque(400, 400);
+  const Vec2 home{0, 350};  // above the picture
+  Object* tool = makeElement(canvas, "pen", home, {60, 60});
+  tool->addComponent<GetMoveToPos>();
+  probe->pen.reset(tool);
+  probe->mousedrow = false;
+  probe->snapBack = true;
+  probe->home = home;
+  begin();
+  press(at(home));
+  frame();
+  // Round the picture's left side, then along its lower part.
+  for (Vec2 p :
+       {Vec2{-300, 350}, Vec2{-300, -100}, Vec2{-150, -100}, Vec2{0, -100}, Vec2{150, -100}}) {
+    moveTo(at(p));
+    frame();
+  }
+  release(at({150, -100}));
+  frame();
+  EXPECT_EQ(tool->anchoredPosition(), home);
+  EXPECT_TRUE(clearAt(200 + 100, 200 - 100)) << "the stroke itself is painted";
+  // The jump from (150, -100) back to (0, 350) crosses (75, 125): untouched.
+  EXPECT_FALSE(clearAt(200 + 75, 200 + 125));
+  EXPECT_FALSE(clearAt(200 + 110, 200 + 20));
+}
 
 TEST_F(PaintTest, PointerModeOnAHandheldFollowsTheFirstTouch) {
   build(200, 200, [](int, int) { return true; }, {1080, 1920, DeviceType::Handheld});

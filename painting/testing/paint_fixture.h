@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -81,6 +82,19 @@ inline int countClear(const engine::Texture& t) {
   return n;
 }
 
+// A back-and-forth path over a rectangle (layout units), rows `gap` apart,
+// from the top row down.
+inline std::vector<engine::Vec2> zigzag(engine::Vec2 min, engine::Vec2 max, float gap) {
+  std::vector<engine::Vec2> out;
+  bool right = true;
+  for (float y = max.y; y >= min.y - 0.01f; y -= gap) {
+    out.push_back({right ? min.x : max.x, y});
+    out.push_back({right ? max.x : min.x, y});
+    right = !right;
+  }
+  return out;
+}
+
 // A game scene from the repository's assets, run in-process with the sound
 // service made from "Prefab/AudioManager" first, as the title screen does.
 class GameSceneFixture : public framework_testing::SceneFixture {
@@ -121,33 +135,35 @@ class GameSceneFixture : public framework_testing::SceneFixture {
               engine::Vec2 vv = {1080, 1920}, bool releaseAtEnd = true) {
     press(pixelOfLayout(from, vv));
     frame();
-    engine::Vec2 cur = from;
-    for (engine::Vec2 to : path) {
-      float len = engine::distance(cur, to);
-      int n = std::max(1, static_cast<int>(len / step));
-      engine::Vec2 start = cur;
-      for (int i = 1; i <= n; ++i) {
-        cur = start + (to - start) * (static_cast<float>(i) / n);
-        moveTo(pixelOfLayout(cur, vv));
-        frame();
-      }
-    }
+    finger_ = from;
+    moveAlong(path, step, vv);
     if (releaseAtEnd) {
-      release(pixelOfLayout(cur, vv));
+      release(pixelOfLayout(finger_, vv));
       frame();
     }
   }
-  // A back-and-forth path over a rectangle (layout units), rows `gap` apart.
-  static std::vector<engine::Vec2> zigzag(engine::Vec2 min, engine::Vec2 max, float gap) {
-    std::vector<engine::Vec2> out;
-    bool right = true;
-    for (float y = max.y; y >= min.y - 0.01f; y -= gap) {
-      out.push_back({right ? min.x : max.x, y});
-      out.push_back({right ? max.x : min.x, y});
-      right = !right;
+  // Moves the pointer on from where the last stroke left it, a frame a
+  // step; stops early, after the first frame in which `until` holds.
+  void moveAlong(const std::vector<engine::Vec2>& path, float step, engine::Vec2 vv = {1080, 1920},
+                 const std::function<bool()>& until = nullptr) {
+    for (engine::Vec2 to : path) {
+      engine::Vec2 start = finger_;
+      int n = std::max(1, static_cast<int>(engine::distance(start, to) / step));
+      for (int i = 1; i <= n; ++i) {
+        finger_ = start + (to - start) * (static_cast<float>(i) / n);
+        moveTo(pixelOfLayout(finger_, vv));
+        frame();
+        if (until && until()) return;
+      }
     }
-    return out;
   }
+  void letGo(engine::Vec2 vv = {1080, 1920}) {
+    release(pixelOfLayout(finger_, vv));
+    frame();
+  }
+
+ private:
+  engine::Vec2 finger_;  // where the pointer is, layout units
 };
 
 }  // namespace painting_testing

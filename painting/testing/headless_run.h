@@ -1,0 +1,124 @@
+// Test support for playing a drawing game through the playroom executable:
+// an input script written from a path of the finger, the run itself, and
+// the events file it leaves. Header-only; tests only. A test using it needs
+// PLAYROOM_BINARY (see games/01/CMakeLists.txt).
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace painting_testing {
+
+// Lines of an input script for the executable (screen pixels, bottom-left
+// origin): a press, moves of at most `step` pixels a frame along `path`, a
+// release. The clock of the script moves on by one frame (1/60 s) a line.
+class InputScript {
+ public:
+  explicit InputScript(double start) : t_(start) {}
+  InputScript& press(engine::Vec2 p) {
+    line("down", p);
+    at_ = p;
+    return *this;
+  }
+  InputScript& along(const std::vector<engine::Vec2>& path, float step) {
+    for (engine::Vec2 to : path) {
+      engine::Vec2 from = at_;
+      int n = std::max(1, static_cast<int>(engine::distance(from, to) / step));
+      for (int i = 1; i <= n; ++i) line("move", from + (to - from) * (static_cast<float>(i) / n));
+      at_ = to;
+    }
+    return *this;
+  }
+  InputScript& release() {
+    line("up", at_);
+    return *this;
+  }
+  InputScript& wait(double seconds) {
+    t_ += seconds;
+    return *this;
+  }
+  double time() const { return t_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  void line(const char* what, engine::Vec2 p) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.4f %s %.1f %.1f\n", t_, what, p.x, p.y);
+    text_ += buf;
+    t_ += 1 / 60.0;
+  }
+  double t_;
+  engine::Vec2 at_;
+  std::string text_;
+};
+
+// Runs the executable with the arguments; returns its exit code and puts
+// what it printed in `output`.
+inline int runPlayroom(const std::vector<std::string>& args, std::string* output = nullptr) {
+  std::string cmd = PLAYROOM_BINARY;
+  for (auto& a : args) cmd += " '" + a + "'";
+  cmd += " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  if (output) *output = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The lines of an events file, and questions about them.
+struct Events {
+  std::vector<nlohmann::json> all;
+
+  static Events read(const std::filesystem::path& file) {
+    Events e;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) e.all.push_back(nlohmann::json::parse(line));
+    return e;
+  }
+  std::vector<nlohmann::json> ofType(const std::string& type) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : all)
+      if (e["type"] == type) out.push_back(e);
+    return out;
+  }
+  // Scene loads by name, in order.
+  std::vector<std::string> scenes() const {
+    std::vector<std::string> out;
+    for (auto& e : ofType("scene")) out.push_back(e["name"]);
+    return out;
+  }
+  // Times at which the clip started (or stopped, with action "stop").
+  std::vector<double> sound(const std::string& clip, const std::string& action = "start") const {
+    std::vector<double> out;
+    for (auto& e : ofType("sound"))
+      if (e["clip"] == clip && e["action"] == action) out.push_back(e["t"].get<double>());
+    return out;
+  }
+  // Times of log lines that contain `part`.
+  std::vector<double> logged(const std::string& part) const {
+    std::vector<double> out;
+    for (auto& e : ofType("log"))
+      if (e["text"].get<std::string>().find(part) != std::string::npos)
+        out.push_back(e["t"].get<double>());
+    return out;
+  }
+  // Log lines at warning or error level: bad content, missing resources.
+  std::vector<std::string> problems() const {
+    std::vector<std::string> out;
+    for (auto& e : ofType("log"))
+      if (e["level"] == "warning" || e["level"] == "error") out.push_back(e["text"]);
+    return out;
+  }
+};
+
+}  // namespace painting_testing
