@@ -1085,6 +1085,472 @@ SPRITES += [
 ]
 
 
+# --- scenes 01, 06, 21 and 27: the drawing games ---------------------------------
+# Each game rubs a cover picture away (watermelon, dirty teeth, dust, fog) to
+# show what lies under it. A cover is painted texel by texel, so it is drawn
+# at exactly the size it is shown, and the picture under it with the same
+# geometry. Backgrounds are 1440 x 2400 (scene 27's layout is 1300 x 2311:
+# 1740 x 2890) so they cover every portrait screen.
+
+
+def paint_bg_wall(w, h, top, bottom, split):
+    return linear("wall", [(0, top, 1), (1, bottom, 1)], 0, 0, 0, split)
+
+
+def cat_kitchen_bg():
+    """Scene 01: a warm wall with little hearts over a gingham table."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#wall)")]
+    rnd = random.Random(101)
+    for row in range(9):
+        for col in range(8):
+            x = 90 + col * 180 + (90 if row % 2 else 0)
+            y = 80 + row * 110 + rnd.uniform(-8, 8)
+            body.append(path(f"M{num(x)} {num(y + 14)} C{num(x - 26)} {num(y - 6)} {num(x - 10)} {num(y - 24)} "
+                             f"{num(x)} {num(y - 8)} C{num(x + 10)} {num(y - 24)} {num(x + 26)} {num(y - 6)} "
+                             f"{num(x)} {num(y + 14)} Z", PINK, fill_opacity=0.28))
+    top = 1010
+    body.append(rect(0, top, 1440, 2400 - top, 0, WHITE))
+    for i in range(0, 1440, 120):
+        body.append(rect(i, top, 60, 2400 - top, 0, TEAL, fill_opacity=0.28))
+    for j in range(top, 2400, 120):
+        body.append(rect(0, j, 1440, 60, 0, TEAL, fill_opacity=0.28))
+    body.append(rect(0, top - 14, 1440, 30, 0, SHADE[TEAL]))
+    return document(1440, 2400, body, [paint_bg_wall(1440, 2400, CREAM, "#FFE3A8", top)])
+
+
+def watermelon_seed(cx, cy, turn, s=1.0):
+    return group([ellipse(0, 0, 11 * s, 19 * s, "#3A2A1E"), ellipse(-3 * s, -7 * s, 3 * s, 5 * s, WHITE, fill_opacity=0.5)],
+                 transform=f"translate({num(cx)} {num(cy)}) rotate({num(turn)})")
+
+
+def watermelon_rind():
+    """Scene 01: the plate with the watermelon eaten out: what the flesh covers."""
+    c = 480
+    body = [
+        circle(c, c + 10, 470, "#D9D4EC"),
+        circle(c, c, 470, WHITE, GREY_DARK, 6),
+        circle(c, c, 425, "#F1EEFA"),
+        circle(c, c, 420, GREEN_DARK, INK, 8),
+        circle(c, c, 404, GREEN),
+        circle(c, c, 388, "#DDF5C4"),
+        circle(c, c, 372, "#FBE6DE"),
+    ]
+    for a in range(0, 360, 30):
+        x1, y1 = c + 300 * math.cos(math.radians(a)), c + 300 * math.sin(math.radians(a))
+        x2, y2 = c + 340 * math.cos(math.radians(a + 12)), c + 340 * math.sin(math.radians(a + 12))
+        body.append(path(f"M{num(x1)} {num(y1)} Q{num((x1 + x2) / 2 + 10)} {num((y1 + y2) / 2 - 10)} {num(x2)} {num(y2)}",
+                         "none", "#F2C2BC", 10))
+    body += [watermelon_seed(c - 90, c + 60, 30), watermelon_seed(c + 140, c - 40, -20), watermelon_seed(c + 20, c + 180, 80)]
+    body.append(ellipse(c - 180, c - 200, 60, 26, WHITE, fill_opacity=0.5, transform=f"rotate(-35 {c - 180} {c - 200})"))
+    return document(960, 960, body)
+
+
+def watermelon_flesh():
+    """Scene 01: the red flesh the spoon scoops away, exactly over the plate's hollow."""
+    c = 380
+    body = [circle(c, c, 380, "url(#flesh)")]
+    for r, n, turn, s in ((250, 11, 0, 1.0), (140, 7, 20, 0.9)):
+        for i in range(n):
+            a = math.radians(turn + i * 360 / n)
+            body.append(watermelon_seed(c + r * math.cos(a), c + r * math.sin(a), math.degrees(a) + 90, s))
+    rnd = random.Random(11)
+    for _ in range(40):
+        a, r = rnd.uniform(0, 2 * math.pi), rnd.uniform(30, 350)
+        body.append(circle(c + r * math.cos(a), c + r * math.sin(a), rnd.uniform(4, 9), WHITE, fill_opacity=0.22))
+    body.append(ellipse(c - 140, c - 170, 90, 34, WHITE, fill_opacity=0.3, transform=f"rotate(-35 {c - 140} {c - 170})"))
+    return document(760, 760, body, [radial("flesh", [(0, "#FF7A7F", 1), (0.75, RED, 1), (1, "#E23B4E", 1)], c, c, c)])
+
+
+# Scene 06's mouth: the teeth follow the inner edge of the upper lip, so the
+# dirty cover (the same teeth) lines up with the clean ones under it.
+MOUTH_W, MOUTH_H = 600, 360
+
+
+def mouth_inner_top(x):
+    t = (x - 50) / 500
+    return 78 - 96 * t * (1 - t)
+
+
+def upper_tooth(a, b, drop=0.0, length=86):
+    pts = [(a + (b - a) * k / 8, mouth_inner_top(a + (b - a) * k / 8) + drop) for k in range(9)]
+    bottom = mouth_inner_top((a + b) / 2) + length
+    r = (b - a) * 0.32
+    d = "M" + " L".join(f"{num(x)} {num(y)}" for x, y in pts)
+    d += (f" L{num(b)} {num(bottom - r)} Q{num(b)} {num(bottom)} {num(b - r)} {num(bottom)}"
+          f" L{num(a + r)} {num(bottom)} Q{num(a)} {num(bottom)} {num(a)} {num(bottom - r)} Z")
+    return d
+
+
+def lower_tooth(a, b, top=232, bottom=292):
+    r = (b - a) * 0.35
+    return (f"M{num(a)} {num(bottom)} L{num(a)} {num(top + r)} Q{num(a)} {num(top)} {num(a + r)} {num(top)}"
+            f" L{num(b - r)} {num(top)} Q{num(b)} {num(top)} {num(b)} {num(top + r)} L{num(b)} {num(bottom)} Z")
+
+
+UPPER_TEETH = [(92 + i * 70, 92 + i * 70 + 66) for i in range(6)]
+LOWER_TEETH = [(160 + i * 72, 160 + i * 72 + 64) for i in range(4)]
+MOUTH_OUTER = "M14 62 Q300 -6 586 62 C578 250 450 352 300 352 C150 352 22 250 14 62 Z"
+MOUTH_INNER = "M50 78 Q300 30 550 78 C540 240 420 318 300 318 C180 318 60 240 50 78 Z"
+
+
+def tooth_mouth_open():
+    """Scene 06: the wide-open smiling mouth with clean teeth (numzui)."""
+    body = [path(MOUTH_INNER, "#7A2431"), ellipse(300, 268, 150, 58, PINK), ellipse(300, 262, 70, 18, "#FFB3CE")]
+    for a, b in LOWER_TEETH:
+        body.append(path(lower_tooth(a, b), WHITE, GREY, 3))
+    for a, b in UPPER_TEETH:
+        body.append(path(upper_tooth(a, b), WHITE, GREY, 3))
+        body.append(rect(a + 12, mouth_inner_top(a) + 22, 12, 36, 6, SKY_LIGHT, fill_opacity=0.8))
+    body.append(path(MOUTH_OUTER + " " + MOUTH_INNER, "#E04A5F", INK, 8, fill_rule="evenodd"))
+    body.append(ellipse(190, 34, 60, 10, WHITE, fill_opacity=0.35))
+    return document(MOUTH_W, MOUTH_H, body)
+
+
+def tooth_dirt():
+    """Scene 06: the same teeth, yellow, spotted and with little germs: the cover."""
+    rnd = random.Random(6)
+    body = []
+    for a, b in LOWER_TEETH:
+        body.append(path(lower_tooth(a, b, top=234, bottom=290), "#E6CF7A"))
+    for a, b in UPPER_TEETH:
+        body.append(path(upper_tooth(a, b, drop=5, length=84), "#E6CF7A"))
+    spots = []
+    for a, b in UPPER_TEETH:
+        for _ in range(3):
+            x = rnd.uniform(a + 12, b - 12)
+            spots.append((x, rnd.uniform(mouth_inner_top(x) + 20, mouth_inner_top(x) + 70)))
+    for a, b in LOWER_TEETH:
+        x = rnd.uniform(a + 14, b - 14)
+        spots.append((x, rnd.uniform(250, 276)))
+    for x, y in spots:
+        body.append(circle(x, y, rnd.uniform(7, 12), "#B0843F", fill_opacity=0.8))
+    for i, (a, b) in enumerate(UPPER_TEETH[::2]):
+        x = (a + b) / 2
+        y = mouth_inner_top(x) + 52
+        body += [circle(x, y, 17, "#7BC043"), circle(x - 6, y - 4, 5, WHITE), circle(x + 6, y - 4, 5, WHITE),
+                 circle(x - 6, y - 3, 2.5, INK), circle(x + 6, y - 3, 2.5, INK)]
+        for k in range(5):
+            ang = math.radians(k * 72 + 20)
+            body.append(circle(x + 19 * math.cos(ang), y + 19 * math.sin(ang), 4, "#7BC043"))
+    return document(MOUTH_W, MOUTH_H, body)
+
+
+def tooth_mouth_drink():
+    """Scene 06: the mouth sipping through the straw."""
+    return document(270, 200, [
+        ellipse(135, 102, 120, 84, "#E04A5F", stroke=INK, stroke_width=8),
+        ellipse(135, 106, 58, 40, "#7A2431"),
+        ellipse(100, 52, 32, 9, WHITE, fill_opacity=0.4),
+    ])
+
+
+def tooth_face():
+    """Scene 06: the friendly face around the mouth (the mouth is its own picture)."""
+    body = [
+        circle(64, 600, 70, "#FFC79E", INK, 8), circle(936, 600, 70, "#FFC79E", INK, 8),
+        ellipse(500, 570, 440, 530, "#FFD9B8", stroke=INK, stroke_width=10),
+    ]
+    # Hair over the top of the head, ending in a wavy fringe above the eyebrows.
+    fringe = [(930, 380), (840, 250), (720, 300), (600, 220), (480, 290), (360, 220), (240, 300), (160, 250), (70, 380)]
+    d = "M70 380 C40 -60 960 -60 930 380"
+    for (x0, y0), (x1, y1) in zip(fringe, fringe[1:]):
+        d += f" Q{num((x0 + x1) / 2)} {num(max(y0, y1) + 40)} {num(x1)} {num(y1)}"
+    body.append(path(d + " Z", BROWN, INK, 8))
+    body.append(path("M300 90 Q420 40 560 70", "none", WHITE, 14, stroke_opacity=0.3))
+    for x in (330, 670):
+        body += [ellipse(x, 420, 64, 76, WHITE, stroke=INK, stroke_width=7), circle(x + 6, 432, 36, INK),
+                 circle(x + 18, 416, 11, WHITE),
+                 path(f"M{x - 60} 318 Q{x} 280 {x + 60} 318", "none", INK, 12)]
+    body += [circle(190, 650, 62, PINK, fill_opacity=0.55), circle(810, 650, 62, PINK, fill_opacity=0.55),
+             path("M470 590 Q500 625 530 590", "none", "#D9956B", 10)]
+    return document(1000, 1120, body)
+
+
+def toothbrush(foam):
+    """Scene 06: the toothbrush, its head 100 right of and 30 above its centre."""
+    handle = "M22 128 Q40 106 110 104 L262 96 Q276 96 276 110 L276 118 Q276 130 262 130 L110 138 Q40 146 22 128 Z"
+    body = [
+        path(handle, TEAL, INK, 8),
+        path("M60 124 Q120 116 220 112", "none", WHITE, 10, stroke_opacity=0.45),
+        rect(232, 84, 124, 28, 14, TEAL, INK, 8),
+    ]
+    for i in range(5):
+        x = 240 + i * 22
+        body.append(rect(x, 36, 20, 52, 9, WHITE if i % 2 == 0 else SKY_LIGHT, INK, 4))
+    if foam:
+        rnd = random.Random(61)
+        for _ in range(16):
+            x, y = rnd.uniform(236, 360), rnd.uniform(8, 60)
+            r = rnd.uniform(12, 24)
+            body.append(circle(x, y, r, WHITE, SKY, 3))
+        for _ in range(8):
+            x, y = rnd.uniform(240, 356), rnd.uniform(6, 50)
+            body.append(circle(x - 4, y - 4, rnd.uniform(3, 6), SKY_LIGHT))
+    return document(380, 170, body)
+
+
+def soap_bubble():
+    """Scene 06: one foam bubble the brush leaves behind."""
+    return document(90, 90, [
+        circle(45, 45, 40, WHITE, "#7FD1E4", 4, fill_opacity=0.45),
+        ellipse(31, 30, 13, 8, WHITE, fill_opacity=0.9, transform="rotate(-35 31 30)"),
+        circle(58, 60, 5, WHITE, fill_opacity=0.7),
+    ])
+
+
+def tooth_mug():
+    """Scene 06: the bathroom mug on the shelf, what stands where the glass rests."""
+    return document(240, 280, [
+        path("M176 96 Q236 96 236 160 Q236 222 172 222", "none", INK, 34),
+        path("M176 96 Q236 96 236 160 Q236 222 172 222", "none", SUN, 18),
+        path("M28 60 L192 60 L172 250 Q170 268 152 268 L68 268 Q50 268 48 250 Z", SUN, INK, 8),
+        ellipse(110, 62, 80, 18, "#4CC3F0", stroke=INK, stroke_width=6),
+        rect(56, 100, 16, 130, 8, WHITE, fill_opacity=0.4),
+        circle(110, 170, 32, WHITE, fill_opacity=0.9), circle(98, 162, 6, INK), circle(122, 162, 6, INK),
+        path("M96 182 Q110 194 124 182", "none", INK, 5),
+    ])
+
+
+# The glass (shui) is 460 x 400 with its straw tip 222 left of and 24 above its
+# centre, so a glass put at (350, -150) beside the mouth at (0, -130) reaches it.
+GLASS_BODY = "M192 196 L400 196 L384 378 Q382 392 368 392 L224 392 Q210 392 208 378 Z"
+WATER_BOX = (210, 232, 186, 144)  # x, y, w, h of the water inside the glass
+
+
+def water_glass():
+    straw = "M320 336 L288 150 Q282 124 256 130 L8 176"
+    return document(460, 400, [
+        path(straw, "none", INK, 28),
+        path(straw, "none", WHITE, 16),
+        path(straw, "none", RED, 16, stroke_dasharray="22 22"),
+        path(GLASS_BODY, "#E6F7FF", INK, 7, fill_opacity=0.7),
+        rect(226, 214, 16, 150, 8, WHITE, fill_opacity=0.7),
+    ])
+
+
+def glass_water():
+    """Scene 06: the water in the glass, which drains while the mouth drinks."""
+    x, y, w, h = WATER_BOX
+    return document(w, h, [
+        path(f"M0 8 L{w} 8 L{w - 14} {h - 4} Q{w - 16} {h} {w - 24} {h} L24 {h} Q16 {h} 14 {h - 4} Z", "#4CC3F0"),
+        ellipse(w / 2, 8, w / 2, 8, "#9BE3FF"),
+        rect(18, 24, 12, h - 44, 6, WHITE, fill_opacity=0.5),
+    ])
+
+
+def bathroom_bg():
+    """Scene 06: light tiles above a shelf where the brush and the mug stand."""
+    body = [rect(0, 0, 1440, 2400, 0, "#DDF3F8")]
+    for x in range(0, 1441, 120):
+        body.append(rect(x - 3, 0, 6, 1880, 0, WHITE, fill_opacity=0.9))
+    for y in range(0, 1881, 120):
+        body.append(rect(0, y - 3, 1440, 6, 0, WHITE, fill_opacity=0.9))
+    rnd = random.Random(66)
+    for _ in range(14):
+        body.append(circle(rnd.uniform(40, 1400), rnd.uniform(40, 1800), rnd.uniform(14, 34), WHITE, "#9ADCEB", 4,
+                           fill_opacity=0.35))
+    body += [rect(0, 1880, 1440, 520, 0, "#7FD1E4"), rect(0, 1870, 1440, 28, 0, "#B5E8F3"),
+             rect(0, 1898, 1440, 10, 0, "#5FB8CC")]
+    return document(1440, 2400, body)
+
+
+def living_room_bg():
+    """Scene 21: a lilac wall and a wooden floor for the rug."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#wall)")]
+    for x in range(60, 1440, 160):
+        body.append(rect(x, 0, 10, 760, 0, WHITE, fill_opacity=0.35))
+    body += [rect(0, 700, 1440, 80, 0, WHITE), rect(0, 770, 1440, 14, 0, GREY)]
+    body.append(rect(0, 784, 1440, 1616, 0, "#E0A873"))
+    for i, y in enumerate(range(784, 2400, 110)):
+        body.append(rect(0, y, 1440, 6, 0, "#C58752"))
+        off = 260 if i % 2 else 0
+        for x in range(off, 1440 + 520, 520):
+            body.append(rect(x, y, 6, 110, 0, "#C58752"))
+    return document(1440, 2400, body, [paint_bg_wall(1440, 2400, LILAC, "#D8CCFF", 700)])
+
+
+RUG_W, RUG_H = 920, 1040
+
+
+def rug():
+    """Scene 21: the clean rug under the dust."""
+    body = [rect(0, 0, RUG_W, RUG_H, 60, RED), rect(30, 30, RUG_W - 60, RUG_H - 60, 40, SUN),
+            rect(60, 60, RUG_W - 120, RUG_H - 120, 30, CREAM)]
+    colours = [BLUE, GREEN, PINK, PURPLE, TEAL, ORANGE]
+    k = 0
+    for row in range(5):
+        for col in range(4):
+            x, y = 160 + col * 200, 170 + row * 180
+            c = colours[k % len(colours)]
+            k += 1
+            if (row + col) % 2 == 0:
+                body.append(path(poly(star_points(x, y, 62, 28)), c))
+            else:
+                body.append(circle(x, y, 46, c))
+                body.append(circle(x, y, 20, CREAM))
+    for x in range(40, RUG_W - 20, 60):
+        body.append(circle(x, 15, 8, WHITE, fill_opacity=0.8))
+        body.append(circle(x, RUG_H - 15, 8, WHITE, fill_opacity=0.8))
+    return document(RUG_W, RUG_H, body)
+
+
+def rug_dust():
+    """Scene 21: the dust, fluff and crumbs the vacuum cleaner takes away."""
+    rnd = random.Random(21)
+    body = [rect(0, 0, RUG_W, RUG_H, 60, "#BDB3A6")]
+    for _ in range(60):
+        x, y = rnd.uniform(60, RUG_W - 60), rnd.uniform(60, RUG_H - 60)
+        body.append(circle(x, y, rnd.uniform(30, 90), rnd.choice(["#A89C8E", "#CDC4B8", "#B3A898"]), fill_opacity=0.6))
+    # Fluff: soft grey tufts, lighter on top.
+    for _ in range(10):
+        x, y = rnd.uniform(120, RUG_W - 120), rnd.uniform(120, RUG_H - 120)
+        for _ in range(8):
+            body.append(circle(x + rnd.uniform(-40, 40), y + rnd.uniform(-24, 24), rnd.uniform(18, 30), "#9E9488"))
+        for _ in range(5):
+            body.append(circle(x + rnd.uniform(-30, 30), y + rnd.uniform(-26, 6), rnd.uniform(10, 18), "#D8D0C6"))
+    for _ in range(50):
+        x, y = rnd.uniform(50, RUG_W - 50), rnd.uniform(50, RUG_H - 50)
+        body.append(circle(x, y, rnd.uniform(5, 10), rnd.choice(["#8B5E34", "#A0703F", "#6E4A2A"])))
+    for _ in range(5):
+        x, y = rnd.uniform(100, RUG_W - 100), rnd.uniform(100, RUG_H - 100)
+        a = rnd.uniform(0, 180)
+        body.append(group([path("M0 -34 Q26 0 0 34 Q-26 0 0 -34 Z", "#8DA35A"), path("M0 -30 L0 30", "none", "#6B7F3E", 3)],
+                          transform=f"translate({num(x)} {num(y)}) rotate({num(a)})"))
+    return document(RUG_W, RUG_H, body)
+
+
+def vacuum_cleaner():
+    """Scene 21: the stick vacuum; its nozzle is 340 below the centre the child holds."""
+    return document(300, 820, [
+        path("M110 120 L110 60 Q110 26 150 26 Q190 26 190 60 L190 120", "none", INK, 30),
+        path("M110 120 L110 60 Q110 26 150 26 Q190 26 190 60 L190 120", "none", ORANGE, 16),
+        rect(134, 110, 32, 600, 14, GREY, INK, 6),
+        rect(92, 360, 116, 250, 40, PURPLE, INK, 8),
+        rect(112, 400, 76, 120, 28, "#D9C6FF", INK, 5),
+        rect(120, 470, 60, 40, 16, GREY_DARK, fill_opacity=0.6),
+        rect(108, 378, 18, 200, 9, WHITE, fill_opacity=0.35),
+        circle(150, 706, 24, GREY_DARK, INK, 6),
+        rect(20, 712, 260, 76, 30, RED, INK, 8),
+        rect(40, 724, 140, 16, 8, WHITE, fill_opacity=0.35),
+        rect(34, 778, 232, 16, 8, INK),
+        circle(46, 792, 14, "#4A4560", INK, 5), circle(254, 792, 14, "#4A4560", INK, 5),
+    ])
+
+
+# Scene 27 works in a 1300 x 2311 layout.
+GLASS_W, GLASS_H = 1000, 1340
+
+
+def window_view():
+    """Scene 27: the sunny garden behind the window glass."""
+    body = [rect(0, 0, GLASS_W, GLASS_H, 0, "url(#sky)"), sun(790, 230, 110)]
+    for i, c in enumerate([RED, ORANGE, SUN, GREEN, BLUE, PURPLE]):
+        r = 520 - i * 34
+        body.append(path(f"M{num(500 - r)} 820 A{num(r)} {num(r)} 0 0 1 {num(500 + r)} 820", "none", c, 36))
+    body += [cloud(230, 300, 120, WHITE), cloud(650, 520, 90, WHITE, fill_opacity=0.9),
+             ellipse(200, 980, 520, 260, GREEN_LIGHT), ellipse(820, 1000, 480, 280, GREEN_LIGHT),
+             ellipse(500, 1240, 760, 320, GREEN), rect(0, 1140, GLASS_W, 200, 0, GREEN),
+             tree(820, 930, 1.1)]
+    rnd = random.Random(27)
+    for _ in range(14):
+        x, y = rnd.uniform(40, GLASS_W - 40), rnd.uniform(1080, GLASS_H - 40)
+        c = rnd.choice([PINK, SUN, WHITE, RED, PURPLE])
+        body.append("".join(circle(x + 14 * math.cos(math.radians(a)), y + 14 * math.sin(math.radians(a)), 11, c)
+                            for a in range(0, 360, 72)))
+        body.append(circle(x, y, 8, ORANGE))
+    return document(GLASS_W, GLASS_H, body, [linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1000)])
+
+
+def window_fog():
+    """Scene 27: the misted glass the cloth wipes clear; the garden shows faintly."""
+    rnd = random.Random(270)
+    body = [rect(0, 0, GLASS_W, GLASS_H, 0, "#E8EEF4", fill_opacity=0.9)]
+    for _ in range(26):
+        x, y = rnd.uniform(0, GLASS_W), rnd.uniform(0, GLASS_H)
+        body.append(circle(x, y, rnd.uniform(60, 160), WHITE, fill_opacity=0.35))
+    for _ in range(22):
+        x = rnd.uniform(30, GLASS_W - 30)
+        y = rnd.uniform(60, GLASS_H - 300)
+        ln = rnd.uniform(80, 260)
+        body.append(path(f"M{num(x)} {num(y)} L{num(x + rnd.uniform(-6, 6))} {num(y + ln)}", "none", "#CBD6E0", 7))
+        body.append(circle(x, y + ln, 9, "#CBD6E0"))
+    for _ in range(160):
+        body.append(circle(rnd.uniform(10, GLASS_W - 10), rnd.uniform(10, GLASS_H - 10), rnd.uniform(3, 8), WHITE,
+                           fill_opacity=0.8))
+    return document(GLASS_W, GLASS_H, body)
+
+
+def window_frame():
+    """Scene 27: the white frame over the glass, drawn above the fog."""
+    w, h, b = GLASS_W + 100, GLASS_H + 100, 50
+    outer = f"M30 0 L{w - 30} 0 Q{w} 0 {w} 30 L{w} {h - 30} Q{w} {h} {w - 30} {h} L30 {h} Q0 {h} 0 {h - 30} L0 30 Q0 0 30 0 Z"
+    hole = f"M{b} {b} L{w - b} {b} L{w - b} {h - b} L{b} {h - b} Z"
+    return document(w, h, [
+        path(outer + " " + hole, WHITE, INK, 8, fill_rule="evenodd"),
+        rect(w / 2 - 20, b, 40, h - 2 * b, 0, WHITE, INK, 6),
+        rect(b, h / 2 - 20, w - 2 * b, 40, 0, WHITE, INK, 6),
+        rect(20, 12, w - 40, 10, 5, SKY_LIGHT, fill_opacity=0.6),
+    ])
+
+
+def wiping_cloth(spread):
+    """Scene 27: the cloth folded on the sill (bu1) and spread in the hand (bu2)."""
+    if spread:
+        shape = "M40 70 Q90 14 170 40 Q260 10 306 76 Q336 150 300 222 Q250 292 160 272 Q70 290 34 220 Q6 140 40 70 Z"
+        body = [path(shape, BLUE, INK, 8)]
+        body += [path("M86 110 Q150 150 230 96", "none", SHADE[BLUE], 8), path("M96 200 Q170 170 262 214", "none", SHADE[BLUE], 8)]
+        rnd = random.Random(272)
+        for _ in range(14):
+            body.append(circle(rnd.uniform(70, 280), rnd.uniform(60, 250), rnd.uniform(6, 10), WHITE, fill_opacity=0.8))
+        return document(340, 300, body)
+    body = [rect(20, 96, 240, 90, 22, SHADE[BLUE], INK, 8), rect(20, 30, 240, 100, 22, BLUE, INK, 8),
+            path("M40 120 L240 120", "none", SHADE[BLUE], 6)]
+    for x in range(50, 250, 40):
+        body.append(circle(x, 70, 8, WHITE, fill_opacity=0.8))
+        body.append(circle(x + 20, 154, 7, WHITE, fill_opacity=0.6))
+    return document(280, 200, body)
+
+
+def cosy_room_bg():
+    """Scene 27: a warm wall with little stars around the window."""
+    w, h = 1740, 2890
+    body = [rect(0, 0, w, h, 0, "url(#wall)")]
+    rnd = random.Random(2727)
+    for _ in range(60):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h - 600)
+        body.append(path(poly(star_points(x, y, 22, 10, turn=rnd.uniform(-90, -54))), WHITE, fill_opacity=0.5))
+    body += [rect(0, h - 560, w, 560, 0, "#F5C99B"), rect(0, h - 570, w, 20, 0, "#E0A570")]
+    return document(w, h, body, [paint_bg_wall(w, h, BLUSH, "#FFD3E6", h - 560)])
+
+
+SPRITES += [
+    ("Sprite/01/bg", cat_kitchen_bg, "gen_svg.py"),
+    ("Sprite/01/plate", watermelon_rind, "gen_svg.py"),
+    ("Sprite/01/flesh", watermelon_flesh, "gen_svg.py"),
+    ("Sprite/06/bg", bathroom_bg, "gen_svg.py"),
+    ("Sprite/06/face", tooth_face, "gen_svg.py"),
+    ("Sprite/06/numzui", tooth_mouth_open, "gen_svg.py"),
+    ("Sprite/06/dirty", tooth_dirt, "gen_svg.py"),
+    ("Sprite/06/drink", tooth_mouth_drink, "gen_svg.py"),
+    ("Sprite/06/num", lambda: toothbrush(False), "gen_svg.py"),
+    ("Sprite/06/drow", lambda: toothbrush(True), "gen_svg.py"),
+    ("Sprite/06/bubble", soap_bubble, "gen_svg.py"),
+    ("Sprite/06/mug", tooth_mug, "gen_svg.py"),
+    ("Sprite/06/glass", water_glass, "gen_svg.py"),
+    ("Sprite/06/water", glass_water, "gen_svg.py"),
+    ("Sprite/21/bg", living_room_bg, "gen_svg.py"),
+    ("Sprite/21/rug", rug, "gen_svg.py"),
+    ("Sprite/21/dust", rug_dust, "gen_svg.py"),
+    ("Sprite/21/vacuum", vacuum_cleaner, "gen_svg.py (no emoji set has a vacuum cleaner)"),
+    ("Sprite/27/bg", cosy_room_bg, "gen_svg.py"),
+    ("Sprite/27/view", window_view, "gen_svg.py"),
+    ("Sprite/27/fog", window_fog, "gen_svg.py"),
+    ("Sprite/27/frame", window_frame, "gen_svg.py"),
+    ("Sprite/27/bu1", lambda: wiping_cloth(False), "gen_svg.py"),
+    ("Sprite/27/bu2", lambda: wiping_cloth(True), "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
