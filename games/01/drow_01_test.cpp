@@ -1,0 +1,175 @@
+// Scene 01 played as a child would: the cat waits sadly, eats and beams in
+// turn while the spoon scoops, goes quiet half a second after the last
+// scoop, the emptied plate brings the bouncing reward and the scene starts
+// over; the layout on four screens; and the scene run by the app itself.
+#include "games/01/drow_01.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render.h"
+#include "engine/testing/temp_dir.h"
+#include "painting/testing/headless_run.h"
+#include "painting/testing/paint_fixture.h"
+
+namespace {
+
+using engine::Object;
+using engine::Vec2;
+using framework_testing::Screen;
+using painting_testing::GameSceneFixture;
+
+// Where the spoon's bowl (the brush) sits relative to the point of the
+// spoon a finger grabs, and the plate's hollow the flesh fills.
+constexpr Vec2 kPlate{0, -180};
+constexpr float kFleshRadius = 380;
+
+class FeedTheCat : public GameSceneFixture, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    startScene("01", GetParam());
+    game = world().findFirst<Drow_01>();
+    ASSERT_NE(game, nullptr);
+    spoon = at("Canvas/Game/spoon");
+  }
+  // The point of the spoon's picture a finger takes hold of: its middle.
+  Vec2 grip() const { return spoon->anchoredPosition() + Vec2{91, -83}; }
+  // Finger positions that carry the bowl along the given bowl positions.
+  std::vector<Vec2> carry(const std::vector<Vec2>& bowl) const {
+    std::vector<Vec2> out;
+    Vec2 offset = grip() - spoon->anchoredPosition();
+    for (Vec2 p : bowl) out.push_back(p + offset);
+    return out;
+  }
+  const engine::Sprite* face() const { return game->cat->sprite.get(); }
+
+  Drow_01* game = nullptr;
+  Object* spoon = nullptr;
+};
+
+TEST_P(FeedTheCat, TheCatWaitsEatsAndWaitsAgain) {
+  EXPECT_TRUE(playing("Audio/1/1")) << "the cat mews at the start";
+  EXPECT_EQ(face(), game->sad.get());
+  // A scoop across the middle of the watermelon; the finger stays down.
+  stroke(grip(), carry({kPlate + Vec2{-200, 30}, kPlate + Vec2{200, 30}}), 25, {1080, 1920},
+         /*releaseAtEnd=*/false);
+  EXPECT_GT(game->colorA, 0);
+  EXPECT_TRUE(playing("Audio/1/2")) << "munching while it is fed";
+  // Eating and beaming take turns every 0.125 s.
+  std::vector<const engine::Sprite*> seen;
+  for (int i = 0; i < 12; ++i) {
+    frame();
+    if (seen.empty() || seen.back() != face()) seen.push_back(face());
+  }
+  ASSERT_GE(seen.size(), 2u);
+  for (auto* s : seen) EXPECT_TRUE(s == game->eat.get() || s == game->happy.get());
+  // Back along a second row, then to the middle, where everything is eaten.
+  moveAlong(carry({kPlate + Vec2{200, -30}, kPlate + Vec2{-200, -30}, kPlate}), 25);
+  letGo();
+  // Busy for half a second after the last texel it was fed, then sad.
+  const float busyUntil = game->happytime;
+  EXPECT_LE(busyUntil - world().time().time, 0.5f);
+  while (world().time().time < busyUntil - 0.02f) {
+    EXPECT_NE(face(), game->sad.get());
+    frame();
+  }
+  runFor(0.05f);
+  EXPECT_EQ(face(), game->sad.get());
+  // Scooping where the plate is already empty does not wake the cat.
+  float eaten = game->colorA;
+  stroke(grip(), carry({kPlate + Vec2{100, 0}, kPlate + Vec2{-100, 0}}), 25);
+  EXPECT_EQ(game->colorA, eaten);
+  EXPECT_EQ(face(), game->sad.get());
+}
+
+TEST_P(FeedTheCat, EmptyingThePlateWinsOnceAndTheGameStartsOver) {
+  painting_testing::LogCapture log;
+  std::vector<Vec2> bowl =
+      painting_testing::zigzag(kPlate - Vec2{kFleshRadius, kFleshRadius} * 0.9f,
+                               kPlate + Vec2{kFleshRadius, kFleshRadius} * 0.9f, 90);
+  stroke(grip(), carry(bowl), 30);
+  ASSERT_TRUE(game->isEndEraser) << "coverage " << game->fate;
+  EXPECT_EQ(log.starting("完成").size(), 1u);
+  EXPECT_FALSE(at("Canvas/Game/cover")->activeSelf());
+  Object* reward = at("Canvas/Game/xigualian");
+  EXPECT_TRUE(reward->activeSelf());
+  EXPECT_TRUE(playing("Audio/1/3"));
+  runFor(0.1f);
+  EXPECT_GT(reward->child(0)->localScale().x, 1.1f) << "the reward bounces";
+  runFor(0.1f);
+  // More scooping after the win changes nothing.
+  float eaten = game->colorA;
+  stroke(grip(), carry({kPlate, kPlate + Vec2{100, 100}}), 25);
+  EXPECT_EQ(game->colorA, eaten);
+  // 1 s to the big burst, 4 s more to the reload.
+  runFor(5.1f);
+  Drow_01* fresh = world().findFirst<Drow_01>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, game);
+  EXPECT_FALSE(fresh->isEndEraser);
+  EXPECT_EQ(fresh->colorA, 0);
+  EXPECT_TRUE(at("Canvas/Game/cover")->activeSelf());
+  EXPECT_FALSE(at("Canvas/Game/xigualian")->activeSelf());
+}
+
+TEST_P(FeedTheCat, TheRateIsMostOfTheWatermelon) {
+  // Only the round flesh counts; the corners of its square are clear.
+  EXPECT_GT(game->opaqueShare(), game->rate);
+  EXPECT_GE(game->rate, 0.8 * game->opaqueShare());
+}
+
+TEST_P(FeedTheCat, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
+  frame();
+  engine::Rect screen{0, 0, static_cast<float>(engine().screenWidth()),
+                      static_cast<float>(engine().screenHeight())};
+  engine::Rect home =
+      engine::screenRectOf(engine(), *world().find("LevelMenu")->findChild("randomlevel"));
+  for (const char* part : {"spoon", "plate", "cat"}) {
+    engine::Rect r = engine::screenRectOf(engine(), *at(std::string("Canvas/Game/") + part));
+    EXPECT_TRUE(screen.contains(r.min()) && screen.contains(r.max())) << part;
+    bool apart = r.x > home.x + home.w || r.y + r.h < home.y || r.x + r.w < home.x;
+    EXPECT_TRUE(apart) << part << " under the bar";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FeedTheCat,
+                         ::testing::Values(Screen{1080, 1920}, Screen{1080, 2400},
+                                           Screen{1440, 1920, engine::DeviceType::Handheld},
+                                           Screen{1536, 2048}));
+
+// --- the app itself ---------------------------------------------------------------
+
+TEST(FeedTheCatApp, PlaysFromTheFirstScoopToTheRestart) {
+  engine::testing::TempDir dir;
+  // The default 1080 x 1920 screen: a layout point is a pixel from the middle.
+  auto px = [](Vec2 p) { return Vec2{540 + p.x, 960 + p.y}; };
+  const Vec2 grip{300 + 91, -690 - 83}, offset = grip - Vec2{300, -690};
+  std::vector<Vec2> path;
+  for (Vec2 p : painting_testing::zigzag(kPlate - Vec2{340, 340}, kPlate + Vec2{340, 340}, 90))
+    path.push_back(px(p + offset));
+  painting_testing::InputScript script(0.5);
+  script.press(px(grip)).along(path, 30).release();
+  dir.write("play.txt", script.text());
+  std::string out;
+  int code = painting_testing::runPlayroom(
+      {"--headless", "--scene", "01", "--seconds", std::to_string(script.time() + 6.5), "--input",
+       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
+       "--screenshot", "0.3:" + (dir.path() / "start.png").string(), "--data",
+       (dir.path() / "data").string()},
+      &out);
+  ASSERT_EQ(code, 0) << out;
+  auto ev = painting_testing::Events::read(dir.path() / "ev.jsonl");
+  EXPECT_TRUE(ev.problems().empty()) << ev.problems().front();
+  EXPECT_FALSE(ev.logged("当前百分比: ").empty());
+  auto won = ev.logged("完成");
+  ASSERT_EQ(won.size(), 1u);
+  EXPECT_EQ(ev.sound("Audio/1/1").size(), 2u) << "at the start and after the restart";
+  EXPECT_FALSE(ev.sound("Audio/1/2").empty());
+  ASSERT_EQ(ev.sound("Audio/1/3").size(), 1u);
+  EXPECT_NEAR(ev.sound("Audio/1/3")[0], won[0], 0.02);
+  EXPECT_EQ(ev.scenes(), (std::vector<std::string>{"01", "01"}));
+}
+
+}  // namespace
