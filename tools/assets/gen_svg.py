@@ -1551,6 +1551,192 @@ SPRITES += [
 ]
 
 
+# --- scene 08: the burger ---------------------------------------------------------
+
+def w08_bg():
+    body = [rect(0, 0, 1080, 1920, 0, "url(#wall08)")]
+    for x in range(0, 1080, 180):
+        body.append(rect(x, 0, 90, 1920, 0, WHITE, fill_opacity=0.22))
+    rnd = random.Random(8)
+    for _ in range(14):
+        x, y = rnd.uniform(60, 1020), rnd.uniform(200, 1200)
+        body.append(path(poly(star_points(x, y, 22, 10, turn=rnd.uniform(-90, -54))), WHITE, WHITE, 5,
+                         fill_opacity=0.6, stroke_opacity=0.6))
+    return document(1080, 1920, body, [linear("wall08", [(0, "#FFE3C2", 1), (1, "#FFC98F", 1)], 0, 0, 0, 1920)])
+
+
+def w08_counter():
+    body = [
+        rect(0, 70, 1600, 1330, 0, "url(#wood08)"),
+        rect(0, 0, 1600, 96, 30, "#E9B57E"),
+        rect(0, 70, 1600, 26, 0, "#C98B55"),
+    ]
+    for x in range(140, 1600, 260):
+        body.append(rect(x, 130, 10, 1270, 5, "#9C5E2E", fill_opacity=0.45))
+    for y in (420, 820):
+        body.append(rect(0, y, 1600, 10, 5, "#9C5E2E", fill_opacity=0.3))
+    return document(1600, 1400, body, [linear("wood08", [(0, "#C98B55", 1), (1, "#A86A38", 1)], 0, 70, 0, 1400)])
+
+
+def w08_plate():
+    return document(700, 150, [
+        ellipse(350, 86, 340, 58, "#B9B0D8"),
+        ellipse(350, 72, 340, 58, WHITE, stroke="#D9D4EC", stroke_width=8),
+        ellipse(350, 70, 240, 34, "#F3F0FA"),
+    ])
+
+
+def w08_downhanbao():
+    d = "M30 30 L530 30 Q550 30 548 52 L536 96 Q530 120 500 120 L60 120 Q30 120 24 96 L12 52 Q10 30 30 30 Z"
+    return document(560, 130, [
+        path(d, "#E08F36", "#B86A1E", 6),
+        rect(14, 18, 532, 34, 16, "#F8DDA8", "#E0B070", 5),
+        rect(90, 84, 380, 12, 6, WHITE, fill_opacity=0.25),
+    ])
+
+
+def w08_uphanbao():
+    dome = "M20 220 Q20 30 300 22 Q580 30 580 220 Q580 236 560 236 L40 236 Q20 236 20 220 Z"
+    rnd = random.Random(81)
+    seeds = []
+    for _ in range(16):
+        x, y = rnd.uniform(100, 500), rnd.uniform(70, 170)
+        seeds.append(ellipse(x, y, 12, 7, "#FFF4D6", transform=f"rotate({num(rnd.uniform(-40, 40))} {num(x)} {num(y)})"))
+    return document(600, 250, [
+        path(dome, "#EC9A3C", "#B86A1E", 7),
+        path("M70 120 Q110 60 210 48", "none", WHITE, 18, stroke_opacity=0.35),
+        *seeds,
+        rect(22, 206, 556, 30, 14, "#F6C27A", fill_opacity=0.8),
+    ])
+
+
+def wavy(x0, x1, y, amp, step):
+    """Path data of a wave from x0 to x1 (either way) around height y."""
+    d = f"M{num(x0)} {num(y)}"
+    n = max(1, round(abs(x1 - x0) / step))
+    dx = (x1 - x0) / n
+    for i in range(n):
+        a, b = x0 + i * dx, x0 + (i + 1) * dx
+        d += f" Q{num((a + b) / 2)} {num(y + (amp if i % 2 == 0 else -amp))} {num(b)} {num(y)}"
+    return d
+
+
+def w08_shengcai():
+    top = wavy(10, 610, 40, -34, 50)
+    back = wavy(610, 10, 80, 30, 50)
+    d = top + " L" + back[1:] + " Z"
+    return document(620, 120, [
+        path(d, "#5CCB5F", "#2F9E44", 6),
+        path(wavy(40, 580, 60, 10, 60), "none", "#9BE58F", 8),
+    ])
+
+
+def w08_fanqie():
+    out = []
+    for cx in (110, 280, 450):
+        out += [circle(cx, 50, 96, "#E84A3F", "#B82E27", 6), circle(cx, 50, 74, "#FF7A6B"),
+                circle(cx, 50, 18, "#FFB3A8")]
+        for a in range(0, 360, 60):
+            out.append(ellipse(cx + 42 * math.cos(math.radians(a)), 50 + 42 * math.sin(math.radians(a)), 9, 6,
+                               "#FFE08A", transform=f"rotate({a} {num(cx + 42 * math.cos(math.radians(a)))} {num(50 + 42 * math.sin(math.radians(a)))})"))
+    return document(560, 100, [group(out, transform="translate(0 50) scale(1 0.45) translate(0 -50)")])
+
+
+def w08_nailao():
+    d = ("M20 20 L580 20 L580 52 Q560 52 556 70 L548 104 Q540 116 532 104 L520 62 "
+         "L380 62 L370 96 Q360 112 350 96 L340 62 L200 62 L186 110 Q176 124 166 110 L152 62 "
+         "L40 62 Q24 62 20 48 Z")
+    return document(600, 130, [
+        path(d, "#FFD23F", "#E8A900", 6),
+        circle(120, 40, 9, "#E8A900", fill_opacity=0.5), circle(300, 36, 12, "#E8A900", fill_opacity=0.5),
+        circle(470, 42, 8, "#E8A900", fill_opacity=0.5),
+    ])
+
+
+def w08_niurou():
+    marks = "".join(path(f"M{x} 34 L{x + 50} 78", "none", "#4A2512", 10, stroke_opacity=0.6) for x in range(90, 500, 90))
+    return document(580, 110, [
+        rect(12, 10, 556, 90, 45, "#7A3E1C", "#4A2512", 6),
+        rect(50, 22, 420, 14, 7, "#A65A2E", fill_opacity=0.7),
+        marks,
+    ])
+
+
+def w08_yangcong():
+    rings = []
+    for cx in (110, 280, 450):
+        rings.append(ellipse(cx, 45, 92, 36, "#F3E6FA", stroke="#9B4FC2", stroke_width=12))
+        rings.append(ellipse(cx, 45, 62, 22, "none", stroke="#C58BE0", stroke_width=9))
+        rings.append(ellipse(cx, 45, 34, 11, "none", stroke="#C58BE0", stroke_width=7))
+    return document(560, 90, rings)
+
+
+def w08_huanggua():
+    out = []
+    for i, cx in enumerate((70, 175, 280, 385, 490)):
+        cy = 45 + (6 if i % 2 else -4)
+        out += [ellipse(cx, cy, 58, 36, "#3E9A3A", stroke="#2A6E28", stroke_width=5),
+                ellipse(cx, cy, 44, 26, "#A8E08E"),
+                ellipse(cx, cy, 14, 8, "#DFF5C8")]
+    return document(560, 90, out)
+
+
+def w08_jidan():
+    white = ("M30 70 Q20 30 90 26 Q150 8 230 24 Q320 4 410 22 Q520 12 570 50 Q596 84 540 96 "
+             "Q420 112 300 100 Q170 114 70 100 Q24 96 30 70 Z")
+    return document(600, 120, [
+        path(white, WHITE, "#D9D4EC", 6),
+        ellipse(300, 58, 78, 40, "#FFB319", stroke="#F08A00", stroke_width=5),
+        ellipse(280, 46, 22, 11, WHITE, fill_opacity=0.6),
+    ])
+
+
+def w08_peigen():
+    out = []
+    for i, y in enumerate((30, 62)):
+        d = wavy(14, 586, y, 12 if i else -12, 72)
+        out.append(path(d, "none", "#A8332E", 34))
+        out.append(path(d, "none", "#E8656A", 22))
+        out.append(path(d, "none", "#FFC9C2", 6))
+    return document(600, 96, out)
+
+
+def w08_jirou():
+    rnd = random.Random(88)
+    bumps = [circle(rnd.uniform(40, 540), rnd.uniform(28, 84), rnd.uniform(8, 14), "#F4B04A", fill_opacity=0.8)
+             for _ in range(24)]
+    return document(580, 112, [
+        rect(10, 10, 560, 92, 46, "#D9822B", "#A65A14", 6),
+        *bumps,
+    ])
+
+
+def w08_huotui():
+    return document(580, 90, [
+        rect(10, 12, 560, 66, 33, "#F28FA0", "#C95C70", 6),
+        rect(40, 26, 500, 20, 10, "#FFC2CC", fill_opacity=0.8),
+    ])
+
+
+SPRITES += [
+    ("Sprite/08/bg", w08_bg, "gen_svg.py"),
+    ("Sprite/08/counter", w08_counter, "gen_svg.py"),
+    ("Sprite/08/plate", w08_plate, "gen_svg.py"),
+    ("Sprite/08/downhanbao", w08_downhanbao, "gen_svg.py"),
+    ("Sprite/08/uphanbao", w08_uphanbao, "gen_svg.py"),
+    ("Sprite/08/shengcai", w08_shengcai, "gen_svg.py"),
+    ("Sprite/08/fanqie", w08_fanqie, "gen_svg.py"),
+    ("Sprite/08/nailao", w08_nailao, "gen_svg.py"),
+    ("Sprite/08/niurou", w08_niurou, "gen_svg.py"),
+    ("Sprite/08/yangcong", w08_yangcong, "gen_svg.py"),
+    ("Sprite/08/huanggua", w08_huanggua, "gen_svg.py"),
+    ("Sprite/08/jidan", w08_jidan, "gen_svg.py"),
+    ("Sprite/08/peigen", w08_peigen, "gen_svg.py"),
+    ("Sprite/08/jirou", w08_jirou, "gen_svg.py"),
+    ("Sprite/08/huotui", w08_huotui, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
