@@ -122,4 +122,29 @@ TEST_F(BootRun, WithoutAnAnswerTheConsentScreenWaitsForTheParentsTap) {
   EXPECT_NE(tapped.find("scene", "Start"), nullptr);
 }
 
+// A rating prompt is due ("HaoPing" = -1, as the menu leaves it on a new day):
+// the title asks on Android, and the rating button opens the app's reviews.
+TEST_F(BootRun, OnAndroidTheDuePromptShowsAtTheTitleAndRatingOpensTheStore) {
+  dir.write("data/settings.json", "{\"HaoPing\": -1}");
+  // The rating button sits right of the alert's middle, 200 units below it.
+  dir.write("rate.txt", "8.0 tap 760 760\n");
+  Events ev = boot({"--platform", "android", "--consent", "accept", "--input",
+                    (dir.path() / "rate.txt").string()},
+                   "android");
+  ASSERT_NE(ev.find("scene", "Start"), nullptr);
+  EXPECT_NE(ev.find("log", "alert btn++ -1"), nullptr);
+  const Json* url = ev.find("url");
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ((*url)["url"], "market://details?id=com.playroom.toddlergames&showAllReviews=true");
+}
+
+TEST_F(BootRun, OnADesktopTheDuePromptIsSkipped) {
+  dir.write("data/settings.json", "{\"HaoPing\": -1}");
+  dir.write("rate.txt", "8.0 tap 760 760\n");
+  Events ev = boot({"--consent", "accept", "--input", (dir.path() / "rate.txt").string()}, "pc");
+  ASSERT_NE(ev.find("scene", "Start"), nullptr);
+  EXPECT_EQ(ev.find("log", "alert btn"), nullptr);
+  EXPECT_EQ(ev.find("url"), nullptr);
+}
+
 }  // namespace
