@@ -110,6 +110,24 @@ TEST_F(HeadlessRun, ScreenOfAnotherShapeKeepsTheLayoutInside) {
   EXPECT_EQ(dump["objects"][1]["children"][1]["screenRect"], Json::array({340.0, 1000.0, 400.0, 400.0}));
 }
 
+// The window loop on SDL's dummy video driver: --seconds ends it, and the
+// events file's last line tells how many frames it showed in how long.
+TEST_F(HeadlessRun, WindowRunEndsAfterItsSecondsAndReportsItsFrameRate) {
+  std::string out;
+  int code = run({"--assets", assets, "--scene", "smoke", "--seconds", "0.4", "--events",
+                  file("ev.jsonl").string(), "--data", file("data").string()},
+                 &out);
+  ASSERT_EQ(code, 0) << out;
+  auto events = readEvents(file("ev.jsonl"));
+  ASSERT_FALSE(events.empty());
+  const Json& last = events.back();
+  ASSERT_EQ(last["type"], "frames") << last.dump();
+  EXPECT_GE(last["seconds"].get<double>(), 0.4);
+  EXPECT_LT(last["seconds"].get<double>(), 5.0);
+  EXPECT_GE(last["count"].get<long long>(), 1);
+  EXPECT_EQ(last["count"], last["frame"]) << "one logic frame per frame shown";
+}
+
 TEST_F(HeadlessRun, BadFlagsAndMissingScenesFailClearly) {
   std::string out;
   EXPECT_EQ(run({"--headless", "--frames", "x"}, &out), 2);

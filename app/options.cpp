@@ -35,7 +35,9 @@ const char* usageText() {
   --device desktop|handheld   desktop reads the mouse, handheld the first touch
   --seed N               one seed for all randomness
   --fps N                headless fixed frame rate (default 60)
-  --seconds S | --frames N    headless run length (default 10 seconds)
+  --seconds S | --frames N    run length (headless default 10 seconds; a window
+                         runs until closed, and at its end the events file
+                         gets the frames shown and the seconds they took)
   --input FILE           input script: "<seconds> down|move|up|cancel|tap <x> <y>" a line
   --screenshot S:FILE    save a PNG of the frame at S seconds (repeatable)
   --dump FILE            write the scene tree as JSON at the end of the run

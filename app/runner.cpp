@@ -252,9 +252,18 @@ int runWindow(const Options& o) {
   const bool desktop = o.device == engine::DeviceType::Desktop;
   engine::Input& input = engine.input();
   Uint64 last = SDL_GetPerformanceCounter();
+  const Uint64 started = last;
   size_t nextEvent = 0;
   bool running = true;
-  while (running && !engine.quitRequested()) {
+  long long framesShown = 0;
+  // --seconds and --frames end a window run too (for measuring the frame rate).
+  auto elapsed = [&] {
+    return static_cast<double>(SDL_GetPerformanceCounter() - started) / SDL_GetPerformanceFrequency();
+  };
+  auto timeUp = [&] {
+    return (o.frames && framesShown >= *o.frames) || (o.seconds && elapsed() >= *o.seconds);
+  };
+  while (running && !engine.quitRequested() && !timeUp()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -311,7 +320,10 @@ int runWindow(const Options& o) {
     engine.frame(static_cast<float>(dt));
     renderer.render(engine);
     SDL_RenderPresent(win.renderer);
+    ++framesShown;
   }
+  // What the window showed: frames presented over wall-clock seconds.
+  engine.events().write("frames", {{"count", framesShown}, {"seconds", elapsed()}});
   writeDump(engine, o.dumpFile);
   return 0;
 }
