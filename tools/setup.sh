@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
+  xvfb
 )
 
 missing=()

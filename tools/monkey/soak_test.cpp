@@ -1,0 +1,208 @@
+// The soak on small scenes of its own: a calm pair of scenes that link to
+// each other passes and is counted per scene; a logged error, a slow frame,
+// a missing picture and a broken scene each fail it, naming the scene.
+#include "tools/monkey/soak.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/testing/temp_dir.h"
+#include "framework/take_event.h"
+
+// --- the test scenes' components -------------------------------------------------
+
+// Loads `scene` when its button is clicked, as the menu and the bar do.
+class MonkeyDoor : public engine::Component {
+  ENGINE_COMPONENT(MonkeyDoor, engine::Component)
+ public:
+  std::string scene;
+  void Open() { engine::Engine::get().scenes().load(scene); }
+  static void describe(engine::TypeBuilder<MonkeyDoor>& t) {
+    t.field("scene", &MonkeyDoor::scene).method("Open", &MonkeyDoor::Open);
+  }
+};
+ENGINE_REGISTER_COMPONENT(MonkeyDoor)
+
+// A controller that counts what its receivers report.
+class MonkeyGame : public TakeEvent {
+  ENGINE_COMPONENT(MonkeyGame, TakeEvent)
+ public:
+  static inline int clicks = 0, drops = 0;
+  void SetClick(engine::Object* o) override {
+    ++clicks;
+    if (o && o->name() == "drag") SetmoveToPos(o);
+  }
+  void SetClickOver(engine::Object*) override {}
+  void MoveEnd(engine::Object*) override { ++drops; }
+  void FatherUpdate() override {}
+};
+ENGINE_REGISTER_COMPONENT(MonkeyGame)
+
+// Logs an error when tapped: the kind of fault the soak is there to find.
+class MonkeyFault : public engine::Component {
+  ENGINE_COMPONENT(MonkeyFault, engine::Component)
+ public:
+  void Bite() { engine::logError("the bait was taken"); }
+  static void describe(engine::TypeBuilder<MonkeyFault>& t) {
+    t.method("Bite", &MonkeyFault::Bite);
+  }
+};
+ENGINE_REGISTER_COMPONENT(MonkeyFault)
+
+// Stalls the frame it is tapped in.
+class MonkeySlow : public engine::Component {
+  ENGINE_COMPONENT(MonkeySlow, engine::Component)
+ public:
+  void Stall() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
+  static void describe(engine::TypeBuilder<MonkeySlow>& t) {
+    t.method("Stall", &MonkeySlow::Stall);
+  }
+};
+ENGINE_REGISTER_COMPONENT(MonkeySlow)
+
+namespace {
+
+using monkey::SoakOptions;
+using monkey::SoakReport;
+
+class MonkeySoak : public ::testing::Test {
+ protected:
+  MonkeySoak() { engine::setLogEcho(false); }
+  ~MonkeySoak() override { engine::setLogEcho(true); }
+
+  SoakOptions options(std::vector<std::string> scenes) {
+    SoakOptions o;
+    o.assetsDir = std::string(PLAYROOM_SOURCE_DIR) + "/tools/monkey/testdata";
+    o.scenes = std::move(scenes);
+    o.eventsPerScene = 400;
+    o.seed = 9;
+    return o;
+  }
+  static const monkey::SceneStats* find(const SoakReport& r, const std::string& device,
+                                        const std::string& scene) {
+    for (auto& s : r.scenes)
+      if (s.device == device && s.scene == scene) return &s;
+    return nullptr;
+  }
+  static std::string failures(const SoakReport& r) {
+    std::string out;
+    for (auto& f : r.failures) out += f.device + " " + f.scene + ": " + f.what + "\n";
+    return out;
+  }
+};
+
+TEST_F(MonkeySoak, CalmScenesPassAndAreCountedPerSceneOnBothDevices) {
+  MonkeyGame::clicks = MonkeyGame::drops = 0;
+  SoakReport r = monkey::runSoak(options({"calm"}));
+  EXPECT_TRUE(r.ok()) << failures(r);
+  for (const char* device : {"desktop", "handheld"}) {
+    const auto* calm = find(r, device, "calm");
+    const auto* other = find(r, device, "other");
+    ASSERT_NE(calm, nullptr) << device;
+    ASSERT_NE(other, nullptr) << device << ": the door leads to the other scene";
+    EXPECT_GT(other->events, 0) << "the soak goes on in whatever scene runs";
+    EXPECT_GE(calm->visits, 2) << "it comes back to the scene it plays";
+    EXPECT_GE(calm->events + other->events, 400);
+    EXPECT_GT(calm->frames, 400);
+    EXPECT_GT(calm->slowestFrameMs, 0);
+    EXPECT_GT(calm->peakRssKb, 0);
+  }
+  EXPECT_GT(MonkeyGame::clicks, 20) << "gestures reach the receivers";
+  EXPECT_GT(MonkeyGame::drops, 3) << "drags started on a piece end";
+  ASSERT_EQ(r.memory.size(), 2u);
+  EXPECT_GT(r.memory[0].hwmKb, 0);
+}
+
+TEST_F(MonkeySoak, TheSameSeedPlaysTheSameSoak) {
+  SoakOptions o = options({"calm"});
+  o.devices = {engine::DeviceType::Handheld};
+  SoakReport a = monkey::runSoak(o), b = monkey::runSoak(o);
+  ASSERT_EQ(a.scenes.size(), b.scenes.size());
+  for (size_t i = 0; i < a.scenes.size(); ++i) {
+    EXPECT_EQ(a.scenes[i].scene, b.scenes[i].scene);
+    EXPECT_EQ(a.scenes[i].events, b.scenes[i].events);
+    EXPECT_EQ(a.scenes[i].frames, b.scenes[i].frames);
+    EXPECT_EQ(a.scenes[i].visits, b.scenes[i].visits);
+  }
+}
+
+struct FaultCase {
+  const char* scene;
+  const char* what;  // part of the failure text
+  double frameBudgetMs;
+};
+
+class MonkeySoakFaults : public MonkeySoak, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(MonkeySoakFaults, FailNamingTheScene) {
+  const FaultCase& c = GetParam();
+  SoakOptions o = options({"calm", c.scene});
+  o.devices = {engine::DeviceType::Desktop};
+  o.eventsPerScene = 200;
+  if (c.frameBudgetMs > 0) o.frameBudgetMs = c.frameBudgetMs;
+  SoakReport r = monkey::runSoak(o);
+  ASSERT_FALSE(r.ok());
+  bool named = false;
+  for (auto& f : r.failures) {
+    EXPECT_NE(f.scene, "calm") << f.what;
+    if (f.what.find(c.what) != std::string::npos) {
+      named = true;
+      EXPECT_EQ(f.leg, c.scene);
+      EXPECT_EQ(f.seed, monkey::legSeed(o.seed, 0, 1, c.scene));
+    }
+  }
+  EXPECT_TRUE(named) << failures(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonkeySoakFaults,
+                         ::testing::Values(FaultCase{"faulty", "error logged: the bait was taken",
+                                                     0},
+                                           FaultCase{"slow", "a frame took", 25},
+                                           FaultCase{"missing", "missing resource: ", 0},
+                                           FaultCase{"nothere", "scene nothere did not load", 0}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(MonkeyChecks, OnlyALoadOfASceneThatIsNotBuiltYetIsAnExpectedError) {
+  engine::testing::TempDir dir;
+  dir.write("Scenes/10.json", "{\"objects\": []}");
+  engine::World world;
+  engine::SceneManager scenes(world, dir.path());
+  struct Case {
+    const char* text;
+    bool expected;
+  } cases[] = {
+      {"scene not loaded: scene \"12\" does not exist (no assets/Scenes/12.json)", true},
+      {"scene not loaded: scene \"10\" does not exist (no assets/Scenes/10.json)",
+       false},  // it does
+      {"scene not loaded: assets/Scenes/10.json: line 3: unknown component \"Lion\"", false},
+      {"missing resource: sprite \"Sprite/10/lion\" (no .svg or .png file)", false},
+      {"the bait was taken", false},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(monkey::expectedError(c.text, scenes) != nullptr, c.expected) << c.text;
+}
+
+TEST(MonkeyChecks, ScenesAreListedTitleAndMenuFirst) {
+  engine::testing::TempDir dir;
+  for (const char* n : {"10", "MenuGame", "03", "Start", "Boot", "60"})
+    dir.write(std::string("Scenes/") + n + ".json", "{}");
+  dir.write("Scenes/notes.txt", "not a scene");
+  EXPECT_EQ(monkey::listScenes(dir.path()),
+            (std::vector<std::string>{"Boot", "Start", "MenuGame", "03", "10", "60"}));
+}
+
+TEST(MonkeyChecks, MemoryFiguresComeFromThisProcess) {
+  long rss = monkey::residentKb(), peak = monkey::peakResidentKb();
+  EXPECT_GT(rss, 100);
+  EXPECT_GE(peak, rss);
+  std::vector<char> block(64 << 20, 1);  // 64 MB touched
+  EXPECT_GE(monkey::peakResidentKb(), rss + 60 * 1024);
+  EXPECT_EQ(block[12345], 1);
+}
+
+}  // namespace
