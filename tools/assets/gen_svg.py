@@ -1737,6 +1737,47 @@ SPRITES += [
 ]
 
 
+# --- scene 13: the night sky --------------------------------------------------------
+
+def w13_sky():
+    rnd = random.Random(13)
+    dots = []
+    for _ in range(90):
+        x, y = rnd.uniform(10, 1070), rnd.uniform(10, 1500)
+        dots.append(circle(x, y, rnd.uniform(2, 5), WHITE, fill_opacity=num(rnd.uniform(0.3, 0.8))))
+    return document(1080, 1920, [rect(0, 0, 1080, 1920, 0, "url(#night13)"), *dots],
+                    [linear("night13", [(0, "#141A45", 1), (0.7, "#2E3A8C", 1), (1, "#4B4FA8", 1)],
+                            0, 0, 0, 1920)])
+
+
+def w13_hills():
+    body = [
+        ellipse(230, 250, 640, 220, "#3A4386"),
+        ellipse(900, 230, 560, 240, "#3A4386"),
+        ellipse(540, 470, 920, 330, "#262D66"),
+        rect(0, 420, 1080, 220, 0, "#262D66"),
+    ]
+    # a little house with warm windows on the far hill
+    hx, hy = 760, 150
+    body += [
+        rect(hx - 90, hy, 180, 130, 10, "#5B3A6E"),
+        path(poly([(hx - 116, hy + 8), (hx, hy - 80), (hx + 116, hy + 8)]), "#8A3B5C", "#6E2A48", 8),
+        rect(hx - 60, hy + 30, 44, 44, 8, SUN), rect(hx + 16, hy + 30, 44, 44, 8, SUN),
+        rect(hx - 16, hy + 82, 32, 48, 8, ORANGE),
+        circle(hx - 38, hy + 52, 40, SUN, fill_opacity=0.18), circle(hx + 38, hy + 52, 40, SUN, fill_opacity=0.18),
+    ]
+    for x, s in ((140, 1.0), (300, 0.8), (990, 0.9)):
+        body += [rect(x - 10 * s, 300 - 40 * s, 20 * s, 90 * s, 8 * s, "#1B2150"),
+                 path(poly([(x - 60 * s, 300 - 20 * s), (x, 300 - 200 * s), (x + 60 * s, 300 - 20 * s)]), "#1E5A4A")]
+    return document(1080, 640, body)
+
+
+SPRITES += [
+    ("Sprite/13/sky", w13_sky, "gen_svg.py"),
+    ("Sprite/13/hills", w13_hills, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
