@@ -1,8 +1,7 @@
-// DrowLine: the painting surface of the drawing games. A cover picture is
-// shown as a live texture; the brush (a tool the child drags, or the finger
-// itself) clears every texel it passes over, and once enough of the picture
-// is clear the cover goes and the game is won. Depends on the controller base,
-// the game state's pointer queries, the engine's textures, UI and camera.
+// DrowLine: the painting surface of the drawing games. The brush (a tool the
+// child drags, or the finger) clears the texels of a cover picture it passes
+// over; once enough is clear the cover goes and the game is won. Depends on
+// the controller base, the pointer queries, the engine's textures, UI, camera.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,7 @@
-// Scene 06 played as a child would: foam bubbles along the brush only while
-// it cleans and never closer than 25 units, the brush and the glass going
-// back when let go, the glass refused before the teeth are clean and drunk
-// after, one drink however often it is dropped, the restart; the layout on
-// four screens; and the scene run by the app itself.
+// Scene 06 played as a child would: bubbles only while cleaning and 25 apart,
+// brush and glass going back when let go, the glass refused until the teeth
+// are clean, one drink however often it is dropped, the restart, four
+// screens, and the scene run by the app itself.
 #include "games/06/drow_06.h"
 
 #include <gtest/gtest.h>

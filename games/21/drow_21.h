@@ -1,8 +1,7 @@
 // Scene 21: vacuum the rug. The child pushes the vacuum cleaner, whose
-// nozzle sits 340 units below where it is held, over a dusty rug until the
-// toys on it show; the cleaner hums while it sucks and stops when let go,
-// and a twinkle ends the game before it starts over. Depends on the
-// painting surface and the audio service.
+// nozzle is 340 units below the hand, over a dusty rug until its toys show;
+// it hums while it sucks, stops when let go, and a twinkle ends the game
+// before it starts over. Depends on the painting surface and the audio service.
 #pragma once
 
 #include <memory>

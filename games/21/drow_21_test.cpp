@@ -1,8 +1,7 @@
-// Scene 21 played as a child would: the nozzle, not the hand, takes the
-// dust; the hum runs while dust goes and stops the moment the cleaner is
-// let go, and comes back with the next dust; the cleaner stays where it is
-// let go; the win twinkles once and the scene starts over; the layout on
-// four screens; and the scene run by the app itself.
+// Scene 21 played as a child would: the nozzle, not the hand, takes the dust;
+// the hum stops the moment the cleaner is let go and comes back with the
+// next dust; the cleaner stays where it is let go; one twinkle, the restart,
+// four screens, and the scene run by the app itself.
 #include "games/21/drow_21.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
 // Scene 27: wipe the window. The child takes the cloth and wipes the misted
-// glass until the garden behind it shows; the cloth squeaks while it wipes,
-// goes back to the sill when let go, and a twinkle ends the game before it
-// starts over. Works in a 1300 x 2311 layout. Depends on the painting surface
-// and the audio service.
+// glass, which squeaks, until the garden behind it shows; let go, the cloth
+// goes back to the floor, and a twinkle ends the game before it starts over.
+// Works in a 1300 x 2311 layout. Depends on the painting surface and audio.
 #pragma once
 
 #include <memory>

@@ -1,9 +1,7 @@
-// Scene 27 played as a child would: the folded cloth turns into the spread
-// one at the press and back at every release, returning to the floor; the
-// cloth stays under the finger in this scene's larger layout; it squeaks
-// while mist goes and stops at the release; the clear window twinkles in
-// the middle of the screen and the scene starts over; the layout on four
-// screens; and the scene run by the app itself.
+// Scene 27 played as a child would: the cloth taken up at the press and
+// folded back at every release, staying under the finger in the larger
+// layout, squeaking only while mist goes; the twinkle at the screen's middle,
+// the restart, four screens, and the scene run by the app itself.
 #include "games/27/drow_27.h"
 
 #include <gtest/gtest.h>
