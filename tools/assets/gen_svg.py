@@ -1634,12 +1634,12 @@ def w08_shengcai():
 def w08_fanqie():
     out = []
     for cx in (110, 280, 450):
-        out += [circle(cx, 50, 96, "#E84A3F", "#B82E27", 6), circle(cx, 50, 74, "#FF7A6B"),
-                circle(cx, 50, 18, "#FFB3A8")]
+        out += [ellipse(cx, 50, 96, 43, "#E84A3F", stroke="#B82E27", stroke_width=6),
+                ellipse(cx, 50, 74, 33, "#FF7A6B"), ellipse(cx, 50, 18, 8, "#FFB3A8")]
         for a in range(0, 360, 60):
-            out.append(ellipse(cx + 42 * math.cos(math.radians(a)), 50 + 42 * math.sin(math.radians(a)), 9, 6,
-                               "#FFE08A", transform=f"rotate({a} {num(cx + 42 * math.cos(math.radians(a)))} {num(50 + 42 * math.sin(math.radians(a)))})"))
-    return document(560, 100, [group(out, transform="translate(0 50) scale(1 0.45) translate(0 -50)")])
+            out.append(ellipse(cx + 44 * math.cos(math.radians(a)), 50 + 19 * math.sin(math.radians(a)), 8, 4,
+                               "#FFE08A"))
+    return document(560, 100, out)
 
 
 def w08_nailao():
