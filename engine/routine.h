@@ -56,11 +56,14 @@ class Routine {
   bool valid() const { return static_cast<bool>(handle_); }
   bool done() const { return !handle_ || handle_.done(); }
   // Runs the routine up to its next wait. Returns false once it has finished.
+  // The body may start routines and so move this Routine within the
+  // scheduler's list: past the resume only the handle is used, not `this`.
   bool resume() {
     if (done()) return false;
-    handle_.promise().kind = WaitKind::None;
-    handle_.resume();
-    return !handle_.done();
+    Handle h = handle_;
+    h.promise().kind = WaitKind::None;
+    h.resume();
+    return !h.done();
   }
   promise_type& promise() { return handle_.promise(); }
   void reset() {

@@ -265,5 +265,36 @@ TEST_F(WorldTest, UiRectangleFollowsAnchorsInsideItsParent) {
   EXPECT_EQ(child->worldPosition(), (Vec3{110, 1000, 3}));
 }
 
+// --- delayed calls and routines ----------------------------------------------
+
+class SchedulerTest : public WorldTest {};
+
+Routine waitAFrameThenMark(std::vector<std::string>& out, std::string mark) {
+  co_await NextFrame{};
+  out.push_back(std::move(mark));
+}
+
+// Deals out one routine per piece from inside a routine, so the list of
+// running routines grows while this one is being resumed.
+Routine dealPieces(Component& owner, std::vector<std::string>& out, int pieces) {
+  co_await NextFrame{};
+  for (int i = 0; i < pieces; ++i)
+    owner.startRoutine(waitAFrameThenMark(out, "piece" + std::to_string(i)));
+  out.push_back("dealt");
+  co_await NextFrame{};
+  out.push_back("dealer done");
+}
+
+TEST_F(SchedulerTest, RoutineStartingRoutinesWhileResumedGoesOn) {
+  auto* p = world.createObject("dealer")->addComponent<Probe>();
+  std::vector<std::string> steps;
+  p->startRoutine(dealPieces(*p, steps, 16));
+  frames(3);
+  std::vector<std::string> want{"dealt", "dealer done"};
+  for (int i = 0; i < 16; ++i) want.push_back("piece" + std::to_string(i));
+  EXPECT_EQ(steps, want);
+  EXPECT_EQ(world.scheduler().routineCount(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
