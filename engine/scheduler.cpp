@@ -15,10 +15,14 @@ void Scheduler::callAfter(Component& c, std::string method, float dueTime) {
 
 void Scheduler::cancelCalls(const Component& c) {
   std::erase_if(calls_, [&](const Call& k) { return k.owner == &c; });
+  for (Call& k : dueNow_)
+    if (k.owner == &c) k.target.reset();
 }
 
 void Scheduler::cancelCalls(const Component& c, std::string_view method) {
   std::erase_if(calls_, [&](const Call& k) { return k.owner == &c && k.method == method; });
+  for (Call& k : dueNow_)
+    if (k.owner == &c && k.method == method) k.target.reset();
 }
 
 bool Scheduler::hasCall(const Component& c, std::string_view method) const {
@@ -95,22 +99,25 @@ void Scheduler::step(float now) {
   ++step_;
   stepping_ = true;
   // Delayed calls: take out what is due, in due order, then run it; calls
-  // scheduled by these wait for the next frame.
-  std::vector<Call> due;
+  // scheduled by these wait for the next frame, and one that an earlier
+  // call cancels is dropped.
+  dueNow_.clear();
   uint64_t limit = order_;
   for (auto it = calls_.begin(); it != calls_.end();) {
     if (!it->target) {
       it = calls_.erase(it);
     } else if (it->due <= now && it->order < limit) {
-      due.push_back(std::move(*it));
+      dueNow_.push_back(std::move(*it));
       it = calls_.erase(it);
     } else {
       ++it;
     }
   }
-  std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) { return a.due < b.due; });
-  for (auto& c : due)
-    if (Component* target = c.target.get()) target->callMethod(c.method);
+  std::stable_sort(dueNow_.begin(), dueNow_.end(),
+                   [](const Call& a, const Call& b) { return a.due < b.due; });
+  for (size_t i = 0; i < dueNow_.size(); ++i)
+    if (Component* target = dueNow_[i].target.get()) target->callMethod(dueNow_[i].method);
+  dueNow_.clear();
 
   // Routines: resume those whose wait is over, while their object is active.
   size_t count = routines_.size();
@@ -146,6 +153,7 @@ void Scheduler::step(float now) {
 
 void Scheduler::clear() {
   calls_.clear();
+  dueNow_.clear();
   routines_.clear();
 }
 

@@ -65,6 +65,7 @@ class Scheduler {
   void park(Running& r, float now);
 
   std::vector<Call> calls_;
+  std::vector<Call> dueNow_;  // taken out by the running step; cancelling still reaches them
   std::vector<Running> routines_;
   uint64_t order_ = 0;
   uint64_t step_ = 0;

@@ -47,6 +47,22 @@ class RocketLauncher : public Launcher {
 };
 ENGINE_REGISTER_COMPONENT(RocketLauncher)
 
+// A round's referee: its time-up call may drop a hint that is due at the same moment.
+class Referee : public Component {
+  ENGINE_COMPONENT(Referee, Component)
+ public:
+  std::function<void()> onTimeUp;
+  void TimeUp() {
+    gTrace.push_back("TimeUp");
+    if (onTimeUp) onTimeUp();
+  }
+  void Hint() { gTrace.push_back("Hint"); }
+  static void describe(TypeBuilder<Referee>& t) {
+    t.method("TimeUp", &Referee::TimeUp).method("Hint", &Referee::Hint);
+  }
+};
+ENGINE_REGISTER_COMPONENT(Referee)
+
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override { gTrace.clear(); }
@@ -268,6 +284,34 @@ TEST_F(WorldTest, UiRectangleFollowsAnchorsInsideItsParent) {
 // --- delayed calls and routines ----------------------------------------------
 
 class SchedulerTest : public WorldTest {};
+
+TEST_F(SchedulerTest, CallDroppedByAnEarlierCallOfTheSameStepDoesNotRun) {
+  struct Case {
+    const char* how;
+    std::function<void(Referee& hinter)> drop;
+  };
+  const Case cases[] = {
+      {"cancelInvoke by name", [](Referee& h) { h.cancelInvoke("Hint"); }},
+      {"cancelInvoke of every call", [](Referee& h) { h.cancelInvoke(); }},
+      {"component destroyed", [](Referee& h) { h.destroy(); }},
+      {"object destroyed", [](Referee& h) { h.object()->destroy(); }},
+  };
+  for (const Case& c : cases) {
+    gTrace.clear();
+    auto* referee = world.createObject("referee")->addComponent<Referee>();
+    auto* hinter = world.createObject("hinter")->addComponent<Referee>();
+    Ref<Referee> target(hinter);
+    referee->onTimeUp = [&c, target] {
+      if (Referee* h = target.get()) c.drop(*h);
+    };
+    referee->invoke("TimeUp", 0.5f);
+    hinter->invoke("Hint", 0.5f);  // due at the same moment, scheduled after
+    frames(4);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"TimeUp"})) << c.how;
+    EXPECT_FALSE(target && target->isInvoking("Hint")) << c.how;
+    world.clearScene();
+  }
+}
 
 Routine waitAFrameThenMark(std::vector<std::string>& out, std::string mark) {
   co_await NextFrame{};
