@@ -55,6 +55,34 @@ class Holder : public Component {
 };
 ENGINE_REGISTER_COMPONENT(Holder)
 
+// Counts its updates per object name, to see which scene's parts still run.
+class Ticker : public Component {
+  ENGINE_COMPONENT(Ticker, Component)
+ public:
+  static inline std::vector<std::string> ticks;
+
+ protected:
+  void update() override { ticks.push_back(name()); }
+};
+ENGINE_REGISTER_COMPONENT(Ticker)
+
+// Replaces the scene at once from inside the frame, as a "home" button wired
+// straight to loadNow would: from its update, or as it is destroyed.
+class SwitchNow : public Component {
+  ENGINE_COMPONENT(SwitchNow, Component)
+ public:
+  std::string fromUpdate, fromDestroy;
+
+ protected:
+  void update() override {
+    if (!fromUpdate.empty()) Engine::get().scenes().loadNow(std::exchange(fromUpdate, ""));
+  }
+  void onDestroy() override {
+    if (!fromDestroy.empty()) Engine::get().scenes().loadNow(std::exchange(fromDestroy, ""));
+  }
+};
+ENGINE_REGISTER_COMPONENT(SwitchNow)
+
 const char* kGoodScene = R"({
   "objects": [
     {"name": "Canvas", "rect": {"sizeDelta": [1080, 1920]}, "children": [
@@ -303,6 +331,37 @@ TEST_F(SceneIoTest, MissingPictureIsLoggedOnceAndLeftOut) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("Sprite/none"), std::string::npos);
   EXPECT_NE(errors[1].find("not a path inside assets"), std::string::npos);
+}
+
+TEST_F(SceneIoTest, SceneReplacedFromInsideTheFrameLeavesTheWalkSafe) {
+  struct Case {
+    const char* when;
+    bool fromUpdate;
+  };
+  for (Case c : {Case{"update", true}, Case{"onDestroy", false}}) {
+    ASSERT_TRUE(engine->scenes().loadNow("good"));
+    // Tree order: Canvas (the switch, then two of its pieces), then Other.
+    Object* canvas = world().find("Canvas");
+    auto* sw = canvas->addComponent<SwitchNow>();
+    for (Object* o : {canvas->findPath("piece"), world().find("Other")}) o->addComponent<Ticker>();
+    engine->frame(1 / 60.f);  // everything has started
+    Ticker::ticks.clear();
+    if (c.fromUpdate) {
+      sw->fromUpdate = "good";
+    } else {
+      sw->fromDestroy = "good";
+      canvas->destroy();  // released at the frame's end, with Other still pending
+      world().find("Other")->destroy();
+    }
+    Ref<Object> oldOther(world().find("Other"));
+    engine->frame(1 / 60.f);
+    EXPECT_FALSE(oldOther) << c.when;
+    EXPECT_NE(world().find("Canvas/boss"), nullptr) << c.when << ": the new scene is running";
+    if (c.fromUpdate) {
+      EXPECT_TRUE(Ticker::ticks.empty()) << "the old scene's parts stop with the switch";
+    }
+    engine->frame(1 / 60.f);
+  }
 }
 
 }  // namespace

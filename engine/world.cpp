@@ -8,6 +8,15 @@
 
 namespace engine {
 
+namespace {
+// Counts the frame's walks in progress (see clearSceneExcept).
+struct Walking {
+  explicit Walking(int& count) : count_(count) { ++count_; }
+  ~Walking() { --count_; }
+  int& count_;
+};
+}  // namespace
+
 World::World() = default;
 
 World::~World() { releaseAll(); }
@@ -26,6 +35,7 @@ void World::releaseAll() {
   releaseRoots(keptRoots_);
   pendingRelease_.clear();
   pendingComponents_.clear();
+  dead_.clear();
   deadComponents_.clear();
   delayedDestroys_.clear();
   startQueue_.clear();
@@ -104,8 +114,12 @@ void World::clearSceneExcept(Object* spare) {
   std::erase_if(pendingComponents_, [&](Component* c) { return inDoomed(c->object()); });
   for (Object* r : doomed) r->markDestroyed();
   for (Object* r : doomed) releaseNow(*r);
-  dead_.clear();
-  deadComponents_.clear();
+  // From inside a walk (an update, an onDestroy, a tween's end) the memory
+  // waits for the frame's end, as for any destroy: the walk may still hold it.
+  if (!walking_) {
+    dead_.clear();
+    deadComponents_.clear();
+  }
   std::erase_if(startQueue_, [](const Ref<Component>& c) { return !c; });
 }
 
@@ -260,6 +274,7 @@ void World::flushDelayedDestroys() {
 }
 
 void World::endFrame() {
+  Walking walk(walking_);
   flushDelayedDestroys();
   // onDestroy may destroy more; keep going until nothing is pending.
   while (!pendingRelease_.empty() || !pendingComponents_.empty()) {
@@ -316,6 +331,7 @@ void World::advanceClock(float dt) {
 }
 
 void World::runPhase(Phase phase) {
+  Walking walk(walking_);
   // A step may add or remove systems (a module made on first use), so walk a copy.
   std::vector<std::function<void(float)>> steps;
   for (auto& s : systems_)
@@ -324,6 +340,7 @@ void World::runPhase(Phase phase) {
 }
 
 void World::runStarts() {
+  Walking walk(walking_);
   // Starts may enable or create more components; those start next frame.
   auto queue = std::move(startQueue_);
   startQueue_.clear();
@@ -337,14 +354,19 @@ void World::runStarts() {
 }
 
 void World::runUpdates() {
+  Walking walk(walking_);
   collect(snapshot_);
   for (Component* c : snapshot_)
     if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy()) c->update();
 }
 
-void World::runScheduler() { scheduler_.step(time_.time); }
+void World::runScheduler() {
+  Walking walk(walking_);
+  scheduler_.step(time_.time);
+}
 
 void World::runLateUpdates() {
+  Walking walk(walking_);
   collect(snapshot_);
   for (Component* c : snapshot_)
     if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy()) c->lateUpdate();

@@ -68,6 +68,8 @@ class World {
   // Destroys every object, kept ones included, at once (the engine's shutdown).
   void releaseAll();
   // Destroys every object of the running scene at once (not the kept ones).
+  // Their memory goes at once too, or at the frame's end when this is called
+  // from inside one of the frame's steps.
   void clearScene();
   // The same, sparing one root (a scene being built aside).
   void clearSceneExcept(Object* spare);
@@ -138,6 +140,7 @@ class World {
   Scheduler scheduler_;
   FrameTime time_;
   int awakeSuspended_ = 0;
+  int walking_ = 0;  // frame steps in progress: a scene cleared meanwhile is freed at the end
   std::vector<Component*> snapshot_;
 };
 
