@@ -240,19 +240,24 @@ void World::releaseNow(Object& o) {
   std::vector<Object*> all{&o};
   for (size_t i = 0; i < all.size(); ++i)
     for (auto& ch : all[i]->children_) all.push_back(ch.get());
+  // By index: an onDisable or onDestroy may add a component (a source for
+  // a last sound), which goes with the object unwoken.
   for (Object* cur : all) {
     scheduler_.stopRoutinesOf(*cur);
-    for (auto& c : cur->components_) {
-      disable(*c);
-      scheduler_.cancelCalls(*c);
+    for (size_t i = 0; i < cur->components_.size(); ++i) {
+      Component& c = *cur->components_[i];
+      disable(c);
+      scheduler_.cancelCalls(c);
     }
   }
   for (Object* cur : all)
-    for (auto& c : cur->components_)
-      if (c->awoken_) {
-        c->awoken_ = false;
-        c->onDestroy();
+    for (size_t i = 0; i < cur->components_.size(); ++i) {
+      Component& c = *cur->components_[i];
+      if (c.awoken_) {
+        c.awoken_ = false;
+        c.onDestroy();
       }
+    }
   auto self = o.detach();
   if (self) dead_.push_back(std::move(self));
 }
@@ -298,6 +303,8 @@ void World::endFrame() {
       scheduler_.cancelCalls(*c);
       scheduler_.stopRoutines(*c);
       if (c->awoken_) c->onDestroy();
+      // Found again: onDisable or onDestroy may have added components.
+      it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
       deadComponents_.push_back(std::move(*it));
       list.erase(it);
     }

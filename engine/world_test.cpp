@@ -15,7 +15,7 @@ class Probe : public Component {
   ENGINE_COMPONENT(Probe, Component)
  public:
   std::string tag = "p";
-  std::function<void(Probe&)> onUpdate;
+  std::function<void(Probe&)> onUpdate, onDisabled, onDestroyed;
   static void describe(TypeBuilder<Probe>& t) { t.field("tag", &Probe::tag); }
 
  protected:
@@ -26,8 +26,14 @@ class Probe : public Component {
     gTrace.push_back(tag + ":update");
     if (onUpdate) onUpdate(*this);
   }
-  void onDisable() override { gTrace.push_back(tag + ":disable"); }
-  void onDestroy() override { gTrace.push_back(tag + ":destroy"); }
+  void onDisable() override {
+    gTrace.push_back(tag + ":disable");
+    if (onDisabled) onDisabled(*this);
+  }
+  void onDestroy() override {
+    gTrace.push_back(tag + ":destroy");
+    if (onDestroyed) onDestroyed(*this);
+  }
 };
 ENGINE_REGISTER_COMPONENT(Probe)
 
@@ -279,6 +285,45 @@ TEST_F(WorldTest, UiRectangleFollowsAnchorsInsideItsParent) {
   parent->setLocalScale({2, 2, 1});
   parent->setLocalPosition({10, 0, 0});
   EXPECT_EQ(child->worldPosition(), (Vec3{110, 1000, 3}));
+}
+
+TEST_F(WorldTest, ComponentAddedAsAnotherGoesIsSafe) {
+  // A piece that plays a last sound as it goes, adding a source to its
+  // object when it has none.
+  struct Case {
+    const char* what;
+    bool inOnDestroy;
+    bool wholeObject;
+  };
+  const Case cases[] = {
+      {"onDisable, object destroyed", false, true},
+      {"onDestroy, object destroyed", true, true},
+      {"onDisable, component destroyed", false, false},
+      {"onDestroy, component destroyed", true, false},
+  };
+  for (const Case& c : cases) {
+    Object* o = world.createObject("piece");
+    auto* piece = o->addComponent<Probe>();
+    o->addComponent<Probe>()->tag = "other";
+    auto addSources = [](Probe& self) {
+      for (int i = 0; i < 8; ++i) self.object()->addComponent<Launcher>();
+    };
+    (c.inOnDestroy ? piece->onDestroyed : piece->onDisabled) = addSources;
+    frames(1);
+    Ref<Object> ro(o);
+    if (c.wholeObject)
+      o->destroy();
+    else
+      piece->destroy();
+    frames(1);
+    EXPECT_EQ(bool(ro), !c.wholeObject) << c.what;
+    if (!c.wholeObject) {
+      EXPECT_EQ(o->getComponents<Launcher>().size(), 8u) << c.what;
+      EXPECT_EQ(o->getComponents<Probe>().size(), 1u) << c.what;
+    }
+    world.clearScene();
+    frames(1);
+  }
 }
 
 // --- delayed calls and routines ----------------------------------------------
