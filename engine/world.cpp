@@ -160,7 +160,8 @@ void World::componentAdded(Component& c) {
 }
 
 void World::wake(Component& c) {
-  if (c.destroyed()) return;
+  // An awake earlier in the same walk may have deactivated the object.
+  if (c.destroyed() || !c.object_->activeInHierarchy()) return;
   if (!c.awoken_) {
     c.awoken_ = true;
     c.awake();

@@ -53,6 +53,17 @@ class RocketLauncher : public Launcher {
 };
 ENGINE_REGISTER_COMPONENT(RocketLauncher)
 
+// Hides its object as it wakes, as a hint arrow does until it is needed.
+class HideOnAwake : public Component {
+  ENGINE_COMPONENT(HideOnAwake, Component)
+ protected:
+  void awake() override {
+    gTrace.push_back("hide:awake");
+    object()->setActive(false);
+  }
+};
+ENGINE_REGISTER_COMPONENT(HideOnAwake)
+
 // A round's referee: its time-up call may drop a hint that is due at the same moment.
 class Referee : public Component {
   ENGINE_COMPONENT(Referee, Component)
@@ -285,6 +296,20 @@ TEST_F(WorldTest, UiRectangleFollowsAnchorsInsideItsParent) {
   parent->setLocalScale({2, 2, 1});
   parent->setLocalPosition({10, 0, 0});
   EXPECT_EQ(child->worldPosition(), (Vec3{110, 1000, 3}));
+}
+
+TEST_F(WorldTest, ObjectHiddenByAnAwakeKeepsItsOtherPartsAsleep) {
+  // Built inactive and woken as a whole, as a scene file's objects are.
+  Object* arrow = world.createObject("arrow");
+  arrow->setActive(false);
+  arrow->addComponent<HideOnAwake>();
+  arrow->addComponent<Probe>()->tag = "p";
+  world.createObject("tip", arrow)->addComponent<Probe>()->tag = "c";
+  arrow->setActive(true);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"hide:awake"}));
+  arrow->setActive(true);
+  EXPECT_EQ(gTrace,
+            (std::vector<std::string>{"hide:awake", "p:awake", "p:enable", "c:awake", "c:enable"}));
 }
 
 TEST_F(WorldTest, ComponentAddedAsAnotherGoesIsSafe) {
