@@ -108,8 +108,7 @@ int Object::siblingIndex() const {
 
 void Object::setSiblingIndex(int index) {
   if (!parent_) {
-    auto self = world_->takeRoot(*this);
-    if (self) world_->putRoot(std::move(self), index);
+    world_->moveRoot(*this, index);
     return;
   }
   auto& list = parent_->children_;

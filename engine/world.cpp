@@ -143,6 +143,18 @@ void World::putRoot(std::unique_ptr<Object> o, int index) {
     sceneRoots_.insert(sceneRoots_.begin() + index, std::move(o));
 }
 
+void World::moveRoot(Object& o, int index) {
+  auto& list = isKept(&o) ? keptRoots_ : sceneRoots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& r) { return r.get() == &o; });
+  if (it == list.end()) return;
+  int from = static_cast<int>(it - list.begin());
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == from) return;
+  auto self = std::move(*it);
+  list.erase(it);
+  list.insert(list.begin() + index, std::move(self));
+}
+
 int World::addSystem(Phase phase, std::function<void(float)> step) {
   systems_.push_back({nextSystemId_, phase, std::move(step)});
   return nextSystemId_++;

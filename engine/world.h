@@ -109,6 +109,8 @@ class World {
   void releaseStaging(Object& holder);  // drops a loader's holder at once
   std::unique_ptr<Object> takeRoot(Object& o);
   void putRoot(std::unique_ptr<Object> o, int index = -1);
+  // Moves a root among the roots of its own kind (kept or scene), clamped.
+  void moveRoot(Object& o, int index);
 
  private:
   void wake(Component& c);

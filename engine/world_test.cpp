@@ -312,6 +312,35 @@ TEST_F(WorldTest, ObjectHiddenByAnAwakeKeepsItsOtherPartsAsleep) {
             (std::vector<std::string>{"hide:awake", "p:awake", "p:enable", "c:awake", "c:enable"}));
 }
 
+TEST_F(WorldTest, KeptRootStaysKeptWhereverItMovesAmongTheRoots) {
+  struct Case {
+    const char* move;
+    std::function<void(Object&)> apply;
+    int index;  // among the kept roots afterwards
+  };
+  const Case cases[] = {
+      {"setAsFirstSibling", [](Object& o) { o.setAsFirstSibling(); }, 0},
+      {"setAsLastSibling", [](Object& o) { o.setAsLastSibling(); }, 1},
+      {"setSiblingIndex past the end", [](Object& o) { o.setSiblingIndex(7); }, 1},
+      {"setSiblingIndex before the start", [](Object& o) { o.setSiblingIndex(-1); }, 0},
+  };
+  for (const Case& c : cases) {
+    Object* music = world.createObject("music");
+    Object* curtain = world.createObject("curtain");
+    world.createObject("board");
+    world.keepAcrossLoads(music);
+    world.keepAcrossLoads(curtain);
+    Ref<Object> kept(curtain);
+    c.apply(*curtain);
+    world.clearScene();
+    ASSERT_TRUE(kept) << c.move << ": a kept root went with the scene";
+    EXPECT_TRUE(world.isKept(curtain)) << c.move;
+    EXPECT_EQ(curtain->siblingIndex(), c.index) << c.move;
+    EXPECT_TRUE(world.sceneRoots().empty()) << c.move;
+    world.releaseAll();
+  }
+}
+
 TEST_F(WorldTest, ComponentAddedAsAnotherGoesIsSafe) {
   // A piece that plays a last sound as it goes, adding a source to its
   // object when it has none.
