@@ -17,15 +17,9 @@ Object* CopyContext::map(Object* o) const {
 }
 
 Component* CopyContext::map(Component* c) const {
-  Object* src = c->object();
-  auto it = objects.find(src);
-  if (it == objects.end()) return c;
-  // The component at the same index on the copy.
-  const auto& from = src->components();
-  const auto& to = it->second->components();
-  for (size_t i = 0; i < from.size() && i < to.size(); ++i)
-    if (from[i].get() == c) return to[i].get();
-  return nullptr;
+  if (!objects.contains(c->object())) return c;
+  auto it = components.find(c);
+  return it == components.end() ? nullptr : it->second;
 }
 
 const FieldInfo* ComponentType::findField(std::string_view name) const {

@@ -43,9 +43,11 @@ struct SaveContext {
 };
 
 // Maps the objects of a copied hierarchy to their copies, so references
-// inside the copy point into the copy and references outside stay.
+// inside the copy point into the copy and references outside stay. A
+// component inside that was not copied (destroyed) maps to null.
 struct CopyContext {
   std::unordered_map<const Object*, Object*> objects;
+  std::unordered_map<const Component*, Component*> components;
   Object* map(Object* o) const;
   Component* map(Component* c) const;
 };

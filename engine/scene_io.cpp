@@ -290,6 +290,7 @@ Object* cloneShape(const Object& src, Object* parent, World& world, CopyContext&
     if (!copy) continue;
     Component* added = o->addComponent(std::move(copy));
     added->setEnabled(c->enabled());
+    ctx.components[c.get()] = added;
     comps.emplace_back(added, c.get());
   }
   for (auto& ch : src.children())

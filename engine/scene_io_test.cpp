@@ -364,5 +364,21 @@ TEST_F(SceneIoTest, SceneReplacedFromInsideTheFrameLeavesTheWalkSafe) {
   }
 }
 
+TEST_F(SceneIoTest, CopyPastADestroyedComponentKeepsInnerComponentReferences) {
+  Object* pair = world().createObject("pair");
+  auto* gone = pair->addComponent<Holder>();
+  auto* first = pair->addComponent<Holder>();
+  auto* second = pair->addComponent<Holder>();
+  first->partner.reset(second);
+  second->partner.reset(first);
+  gone->destroy();  // still listed on the object until the frame ends
+  Object* copy = cloneObject(*pair, nullptr);
+  ASSERT_NE(copy, nullptr);
+  auto parts = copy->getComponents<Holder>();
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0]->partner.get(), parts[1]);
+  EXPECT_EQ(parts[1]->partner.get(), parts[0]);
+}
+
 }  // namespace
 }  // namespace engine
