@@ -217,9 +217,20 @@ bool readAny(const Json& j, T& v, LoadContext& ctx) {
     if (!j.is_array()) return false;
     v.clear();
     v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i)
-      if (!readAny(j[i], v[i], ctx)) return false;
-    return true;
+    // A bad element is reported by itself, as "field[i]".
+    const std::string field = ctx.objectPath;
+    bool ok = true;
+    for (size_t i = 0; i < j.size() && ok; ++i) {
+      ctx.objectPath = field + "[" + std::to_string(i) + "]";
+      size_t known = ctx.errors.size();
+      ok = readAny(j[i], v[i], ctx);
+      if (!ok && ctx.errors.size() == known)
+        ctx.errors.push_back(ctx.objectPath + " should be " +
+                             FieldTraits<typename detail::IsVector<T>::Element>::name() + ", not " +
+                             describeJsonType(j[i]));
+    }
+    ctx.objectPath = field;
+    return ok;
   } else {
     return readValue(j, v, ctx);
   }

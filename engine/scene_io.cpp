@@ -102,7 +102,8 @@ struct Builder {
           continue;
         }
         ctx.objectPath = ctx.file + ": " + where + ", " + typeName + "." + key;
-        if (!f->read(*c, value, ctx))
+        size_t known = ctx.errors.size();  // a list reports its bad element itself
+        if (!f->read(*c, value, ctx) && ctx.errors.size() == known)
           fail(ctx, where, typeName + "." + key + " should be " + f->typeName() + ", not " +
                                describeJsonType(value));
       }

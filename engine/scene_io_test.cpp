@@ -202,7 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"missing_template", R"({"objects": [{"name": "a", "template": "Prefab/none"}]})",
                 {"Prefab/none"}},
         BadFile{"abstract_component", R"({"objects": [{"name": "a", "components": [{"type": "Component"}]}]})",
-                {"abstract"}}),
+                {"abstract"}},
+        BadFile{"list_with_one_bad_element",
+                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "words": ["x", 3, "z"]}]}]})",
+                {"bad.json", "a", "Holder.words[1]", "string", "an integer"}},
+        BadFile{"reference_list_with_one_dangling_element",
+                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "pieces": ["a", "a/ghost"]}]}]})",
+                {"bad.json", "Holder.pieces[1]", "a/ghost"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneIoTest, MissingSceneIsReported) {
