@@ -90,6 +90,8 @@ bool readValue(const Json& j, bool& v, LoadContext&) {
 }
 bool readValue(const Json& j, int& v, LoadContext&) {
   if (!j.is_number_integer()) return false;
+  // Past 2^63 an unsigned value would wrap to a negative long long.
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) return false;
   auto x = j.get<long long>();
   if (x < INT32_MIN || x > INT32_MAX) return false;
   v = static_cast<int>(x);

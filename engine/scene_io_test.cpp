@@ -208,7 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"bad.json", "a", "Holder.words[1]", "string", "an integer"}},
         BadFile{"reference_list_with_one_dangling_element",
                 R"({"objects": [{"name": "a", "components": [{"type": "Holder", "pieces": ["a", "a/ghost"]}]}]})",
-                {"bad.json", "Holder.pieces[1]", "a/ghost"}}),
+                {"bad.json", "Holder.pieces[1]", "a/ghost"}},
+        BadFile{"int_beyond_64_bits",
+                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "count": 18446744073709551615}]}]})",
+                {"bad.json", "Holder.count", "int"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneIoTest, MissingSceneIsReported) {
