@@ -47,10 +47,11 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  scenes_.reset();
-  // Objects go first, while the world and every service can still be reached
-  // from their onDisable and onDestroy; then the services, newest first.
+  // Objects go first, while the world, the scene manager and every service
+  // can still be reached from their onDisable and onDestroy; then the
+  // scene manager (waiting for a background load) and the services, newest first.
   world_->releaseAll();
+  scenes_.reset();
   while (!services_.empty()) services_.pop_back();
   world_.reset();
   removeLogSink(logSink_);
