@@ -52,6 +52,7 @@ TEST_F(EngineShutdownTest, ObjectsGoWhileTheSceneManagerAndServicesAreThere) {
   const Case cases[] = {
       {"a scene object reading the scene's name", false, true, false, {"piece/"}},
       {"a kept object reading the scene's name", true, true, false, {"piece/"}},
+      {"a kept object leaving a sparkle in the scene", true, false, true, {"piece", "sparkle"}},
   };
   for (const Case& c : cases) {
     SetUp();

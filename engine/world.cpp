@@ -31,8 +31,12 @@ void World::releaseAll() {
       dead_.clear();
     }
   };
-  releaseRoots(sceneRoots_);
-  releaseRoots(keptRoots_);
+  // A kept object's onDestroy may leave a scene object behind (a last
+  // burst); it goes too, while the services are still there.
+  while (!sceneRoots_.empty() || !keptRoots_.empty()) {
+    releaseRoots(sceneRoots_);
+    releaseRoots(keptRoots_);
+  }
   pendingRelease_.clear();
   pendingComponents_.clear();
   dead_.clear();
