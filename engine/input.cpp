@@ -42,10 +42,13 @@ void Input::beginFrame() {
     bool transition = r.kind == Kind::MousePress || r.kind == Kind::MouseRelease ||
                       r.kind == Kind::TouchDown || r.kind == Kind::TouchUp || r.kind == Kind::TouchCancel;
     bool isMouse = r.kind == Kind::MousePress || r.kind == Kind::MouseRelease || r.kind == Kind::MouseMove;
+    // Once this pointer has pressed or released, the rest of its events
+    // (moves too) wait a frame, so a press is seen where it happened.
+    bool seen =
+        isMouse ? mouseChanged
+                : std::find(touchChanged.begin(), touchChanged.end(), r.id) != touchChanged.end();
+    if (seen) break;
     if (transition) {
-      bool seen = isMouse ? mouseChanged
-                          : std::find(touchChanged.begin(), touchChanged.end(), r.id) != touchChanged.end();
-      if (seen) break;  // the second transition of this pointer waits a frame
       if (isMouse)
         mouseChanged = true;
       else

@@ -44,9 +44,9 @@ class Input {
   void touchMove(int id, Vec2 p);
   void touchUp(int id, Vec2 p);
   void touchCancel(int id, Vec2 p);
-  // Applies queued events. A second transition of the same pointer (a press
-  // and its release arriving between two frames) waits for the next frame,
-  // so every press is seen in at least one frame.
+  // Applies queued events. After a press or release of a pointer, its later
+  // events (its release, its moves) wait for the next frame, so every press
+  // is seen in at least one frame, where it happened.
   void beginFrame();
   void clear();
 
