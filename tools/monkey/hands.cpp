@@ -138,7 +138,7 @@ Vec2 Hands::anywhere() {
 Vec2 Hands::pickPoint(const std::vector<Target>& targets, bool preferReceivers) {
   if (targets.empty() || random_.chance(0.33f)) return anywhere();
   std::vector<const Target*> pool;
-  bool buttons = random_.chance(preferReceivers ? 0.03f : 0.08f);
+  bool buttons = random_.chance(preferReceivers ? 0.02f : 0.05f);
   for (auto& t : targets)
     if ((t.kind == TargetKind::Button) == buttons) pool.push_back(&t);
   if (pool.empty())

@@ -21,6 +21,8 @@ const char* kUsage = R"(usage: playroom_monkey [flags]
   --frame-budget MS     fail on a frame slower than this (default for this build: %.0f)
   --load-budget MS      fail on a scene load slower than this (default for this build: %.0f)
   --render-every N      also rasterise one frame in N (default 0: never)
+  --max-seconds S       end each device's run after about S seconds, every scene
+                        getting an equal share (default: no limit)
   --max-growth MB       with 3 passes or more: fail when memory grows more than this
                         from pass 2 to the last
   --screen WxH          screen size in pixels (default 1080x1920)
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
       if (!number(v, o.loadBudgetMs) || o.loadBudgetMs <= 0) return bad("wants milliseconds");
     } else if (flag == "--render-every") {
       if (!number(v, o.renderEvery) || o.renderEvery < 0) return bad("wants a number of frames");
+    } else if (flag == "--max-seconds") {
+      if (!number(v, o.maxSeconds) || o.maxSeconds <= 0) return bad("wants seconds");
     } else if (flag == "--max-growth") {
       if (!number(v, o.maxGrowthMb) || o.maxGrowthMb < 0) return bad("wants megabytes");
     } else if (flag == "--screen") {

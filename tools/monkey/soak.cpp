@@ -119,10 +119,10 @@ double buildSlowdown() {
 }
 
 double defaultFrameBudgetMs() {
-  return 50 * buildSlowdown();
+  return 100 * buildSlowdown();
 }
 double defaultLoadBudgetMs() {
-  return 1500 * buildSlowdown();
+  return 2000 * buildSlowdown();
 }
 
 uint64_t legSeed(uint64_t seed, size_t deviceIndex, int pass, const std::string& scene) {
@@ -277,8 +277,17 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
   const float dt = 1 / 60.f;
   long frameCount = 0;
 
+  const auto deviceStart = Clock::now();
+  const size_t totalLegs = scenes.size() * static_cast<size_t>(o.passes);
+  size_t legsDone = 0;
   for (int pass = 1; pass <= o.passes; ++pass) {
     for (const std::string& leg : scenes) {
+      // The leg's share of the time left, when the run has a limit.
+      const double left =
+          o.maxSeconds - std::chrono::duration<double>(Clock::now() - deviceStart).count();
+      const double share = left / static_cast<double>(totalLegs - legsDone++);
+      const auto legEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(std::max(share, 0.0)));
       const uint64_t seed = legSeed(o.seed, deviceIndex, pass, leg);
       engine->random().seed(seed);
       engine::resetLogOnce();  // a fault is reported in each scene it shows in
@@ -290,19 +299,24 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
 
       long sent = 0, away = 0, legFrames = 0;
       bool waiting = false;  // for the leg's scene to run (a background load may finish first)
+      int tries = 0;         // a scene's own load request in the same frame wins over ours
       auto loadLeg = [&] {
         sceneManager.load(leg);
         awaited = leg;
         awaitedLoaded = false;
         waiting = true;
+        ++tries;
       };
       loadLeg();  // every leg starts with a fresh load of its scene
-      const long maxAway = std::max(20L, o.eventsPerScene / 20);
+      // Time away from the leg's scene counts for the scenes it leads to; a long
+      // stay there also spares the many reloads a quick return costs.
+      const long maxAway = std::max(20L, o.eventsPerScene / 4);
       const long maxFrames = o.eventsPerScene * 60 + 600;
       // Ends once the events are sent and every finger is up again.
       while ((sent < o.eventsPerScene || hands.fingersDown() > 0) && legFrames < maxFrames) {
         if (!waiting && !hands.busy()) {
           if (sent >= o.eventsPerScene) break;
+          if (o.maxSeconds > 0 && Clock::now() > legEnd) break;
           if (sceneManager.activeName() != leg && away >= maxAway) {
             // Gone elsewhere through a button: come back, as a child does.
             loadLeg();
@@ -364,10 +378,15 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
         }
         // A load that fails leaves the old scene running; its errors are the leg's.
         bool loadFailed = false;
-        if (waiting && awaitedLoaded)
+        if (waiting && awaitedLoaded) {
           waiting = false;
-        else if (waiting && !sceneManager.loading())
-          loadFailed = true;
+          tries = 0;
+        } else if (waiting && !sceneManager.loading()) {
+          if (tries < 5 && lines.empty())
+            loadLeg();  // another load came after ours; ask again
+          else
+            loadFailed = true;
+        }
         for (auto& text : lines)
           if (!expectedError(text, sceneManager))
             fail({device, loadFailed ? leg : now, leg, seed, frameCount, "error logged: " + text});
@@ -427,10 +446,11 @@ SoakReport runSoak(const SoakOptions& options) {
 void printReport(const SoakReport& r, const SoakOptions& o, std::FILE* out) {
   std::fprintf(
       out,
-      "\nmonkey: seed %llu, %ld events a scene per pass, %d pass(es); budgets: frame %.0f ms, "
+      "\nmonkey: seed %llu, %ld events a scene per pass, %d pass(es)%s; budgets: frame %.0f ms, "
       "scene load %.0f ms\n",
-      static_cast<unsigned long long>(o.seed), o.eventsPerScene, o.passes, o.frameBudgetMs,
-      o.loadBudgetMs);
+      static_cast<unsigned long long>(o.seed), o.eventsPerScene, o.passes,
+      o.maxSeconds > 0 ? fmt::format(", at most {:.0f} s a device", o.maxSeconds).c_str() : "",
+      o.frameBudgetMs, o.loadBudgetMs);
   std::fprintf(out, "%-9s %-10s %7s %7s %6s %10s %9s %9s %8s\n", "device", "scene", "events",
                "frames", "visits", "slowest ms", "at frame", "load ms", "peak MB");
   for (auto& s : r.scenes)

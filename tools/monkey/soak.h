@@ -86,6 +86,11 @@ struct SoakOptions {
   long renderEvery = 0;           // rasterise one frame in this many (0: never)
   double maxGrowthMb = -1;        // >= 0: fail when memory grows more from pass 2 to the last
   std::FILE* progress = nullptr;  // a line per scene visit, when set
+  // > 0: a wall-clock limit for each device's run. Each scene gets an equal
+  // share of what is left and ends early when its share is used, so a short
+  // pass stays short however many scenes there are (the events sent then
+  // depend on the machine's speed; the table says how many).
+  double maxSeconds = 0;
 };
 
 struct SceneStats {

@@ -98,7 +98,9 @@ class MonkeySoak : public ::testing::Test {
 
 TEST_F(MonkeySoak, CalmScenesPassAndAreCountedPerSceneOnBothDevices) {
   MonkeyGame::clicks = MonkeyGame::drops = 0;
-  SoakReport r = monkey::runSoak(options({"calm"}));
+  SoakOptions o = options({"calm"});
+  o.eventsPerScene = 1500;  // buttons get few of the gestures: enough to find the door
+  SoakReport r = monkey::runSoak(o);
   EXPECT_TRUE(r.ok()) << failures(r);
   for (const char* device : {"desktop", "handheld"}) {
     const auto* calm = find(r, device, "calm");
@@ -107,8 +109,8 @@ TEST_F(MonkeySoak, CalmScenesPassAndAreCountedPerSceneOnBothDevices) {
     ASSERT_NE(other, nullptr) << device << ": the door leads to the other scene";
     EXPECT_GT(other->events, 0) << "the soak goes on in whatever scene runs";
     EXPECT_GE(calm->visits, 2) << "it comes back to the scene it plays";
-    EXPECT_GE(calm->events + other->events, 400);
-    EXPECT_GT(calm->frames, 400);
+    EXPECT_GE(calm->events + other->events, 1500);
+    EXPECT_GT(calm->frames, 1500);
     EXPECT_GT(calm->slowestFrameMs, 0);
     EXPECT_GT(calm->peakRssKb, 0);
   }
@@ -116,6 +118,24 @@ TEST_F(MonkeySoak, CalmScenesPassAndAreCountedPerSceneOnBothDevices) {
   EXPECT_GT(MonkeyGame::drops, 3) << "drags started on a piece end";
   ASSERT_EQ(r.memory.size(), 2u);
   EXPECT_GT(r.memory[0].hwmKb, 0);
+}
+
+TEST_F(MonkeySoak, ATimeLimitEndsEveryScenesShareEarly) {
+  SoakOptions o = options({"calm", "other"});
+  o.devices = {engine::DeviceType::Desktop};
+  o.eventsPerScene = 1000000;  // far more than a second allows
+  o.maxSeconds = 1.0;
+  auto t0 = std::chrono::steady_clock::now();
+  SoakReport r = monkey::runSoak(o);
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_TRUE(r.ok()) << failures(r);
+  EXPECT_LT(took, 10.0);
+  const auto* calm = find(r, "desktop", "calm");
+  const auto* other = find(r, "desktop", "other");
+  ASSERT_NE(calm, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_GT(calm->events, 0);
+  EXPECT_GT(other->events, 0) << "the second scene gets its share too";
 }
 
 TEST_F(MonkeySoak, TheSameSeedPlaysTheSameSoak) {
