@@ -143,9 +143,12 @@ int main(int argc, char** argv) {
     run(*engine, 60, nullptr);
     renderer.render(*engine);
     shot.opening = thumbnail(renderer, thumbW, thumbH);
-    if (engine->scenes().activeName() == name) {
-      monkey::Hands hands(monkey::mixSeed(seed, name), engine::DeviceType::Desktop, setup.width,
-                          setup.height);
+    // A few seconds of play; a stray tap may leave the scene (the menu is
+    // mostly game buttons), so it starts over with other gestures, thrice at most.
+    for (uint64_t attempt = 0; attempt < 3 && !shot.play; ++attempt) {
+      if (engine->scenes().activeName() != name && !engine->scenes().loadNow(name)) break;
+      monkey::Hands hands(monkey::mixSeed(seed + attempt, name), engine::DeviceType::Desktop,
+                          setup.width, setup.height);
       run(*engine, 240, &hands);
       while (hands.fingersDown() > 0) run(*engine, 1, &hands);
       if (engine->scenes().activeName() == name) {

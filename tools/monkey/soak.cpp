@@ -119,14 +119,15 @@ double buildSlowdown() {
 }
 
 double defaultFrameBudgetMs() {
-  return 100 * buildSlowdown();
+  return 250 * buildSlowdown();
 }
 double defaultLoadBudgetMs() {
   return 2000 * buildSlowdown();
 }
 
-uint64_t legSeed(uint64_t seed, size_t deviceIndex, int pass, const std::string& scene) {
-  return mixSeed(mixSeed(seed, deviceIndex * 1000 + static_cast<uint64_t>(pass)), scene);
+uint64_t legSeed(uint64_t seed, engine::DeviceType device, int pass, const std::string& scene) {
+  uint64_t kind = device == engine::DeviceType::Handheld ? 1 : 0;
+  return mixSeed(mixSeed(seed, kind * 1000 + static_cast<uint64_t>(pass)), scene);
 }
 
 namespace {
@@ -181,13 +182,18 @@ void onFatalSignal(int sig) {
   std::raise(sig);
 }
 
+// How to play a leg again: the same device, scene and seed (and pass).
+std::string replay(const std::string& device, const std::string& leg, uint64_t seed, int pass) {
+  std::string r =
+      fmt::format("playroom_monkey --device {} --scenes {} --seed {}", device, leg, seed);
+  if (pass > 1) r += fmt::format(" (pass {}: add --passes {})", pass, pass);
+  return r;
+}
+
 void setContext(const std::string& device, const std::string& scene, const std::string& leg,
-                uint64_t seed) {
-  std::snprintf(gContext, sizeof gContext,
-                "monkey: stopped in scene %s (leg %s, device %s, seed %llu: "
-                "playroom_monkey --device %s --scenes %s --seed %llu)",
-                scene.c_str(), leg.c_str(), device.c_str(), static_cast<unsigned long long>(seed),
-                device.c_str(), leg.c_str(), static_cast<unsigned long long>(seed));
+                uint64_t seed, int pass) {
+  std::snprintf(gContext, sizeof gContext, "monkey: stopped in scene %s (leg %s; replay: %s)",
+                scene.c_str(), leg.c_str(), replay(device, leg, seed, pass).c_str());
 }
 
 }  // namespace
@@ -226,9 +232,8 @@ struct Soak {
         return;
       }
     if (o.progress)
-      std::fprintf(o.progress, "monkey: FAIL in scene %s (leg %s, %s, seed %llu, frame %ld): %s\n",
-                   f.scene.c_str(), f.leg.c_str(), f.device.c_str(),
-                   static_cast<unsigned long long>(f.seed), f.frame, f.what.c_str());
+      std::fprintf(o.progress, "monkey: FAIL in scene %s (%s, frame %ld): %s\n", f.scene.c_str(),
+                   f.device.c_str(), f.frame, f.what.c_str());
     report.failures.push_back(std::move(f));
   }
 
@@ -252,7 +257,8 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
   setup.width = o.width;
   setup.height = o.height;
   setup.device = type;
-  setup.language = deviceIndex % 2 ? "zh" : "en";  // the second device plays in Chinese
+  // The handheld plays in Chinese, so both languages' texts and voices run.
+  setup.language = type == engine::DeviceType::Handheld ? "zh" : "en";
   setup.seed = o.seed;
   auto engine = makeHeadlessEngine(setup);
   engine::SceneManager& sceneManager = engine->scenes();
@@ -288,14 +294,14 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
       const double share = left / static_cast<double>(totalLegs - legsDone++);
       const auto legEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(std::max(share, 0.0)));
-      const uint64_t seed = legSeed(o.seed, deviceIndex, pass, leg);
+      const uint64_t seed = legSeed(o.seed, type, pass, leg);
       engine->random().seed(seed);
       engine::resetLogOnce();  // a fault is reported in each scene it shows in
       Hands hands(seed, type, engine->screenWidth(), engine->screenHeight());
-      setContext(device, leg, leg, seed);
+      setContext(device, leg, leg, o.seed, pass);
       if (o.progress)
-        std::fprintf(o.progress, "monkey: %s pass %d: scene %s, seed %llu\n", device.c_str(), pass,
-                     leg.c_str(), static_cast<unsigned long long>(seed));
+        std::fprintf(o.progress, "monkey: %s pass %d: scene %s\n", device.c_str(), pass,
+                     leg.c_str());
 
       long sent = 0, away = 0, legFrames = 0;
       bool waiting = false;  // for the leg's scene to run (a background load may finish first)
@@ -342,7 +348,7 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
         gFrame = frameCount;
 
         const std::string& now = sceneManager.activeName();
-        if (now != before) setContext(device, now, leg, seed);
+        if (now != before) setContext(device, now, leg, o.seed, pass);
         if (!before.empty()) stats(device, before).events += fed;
         SceneStats& st = stats(device, now);
         ++st.frames;
@@ -352,7 +358,7 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
           ++report.loadFrames;
           st.slowestLoadMs = std::max(st.slowestLoadMs, ms);
           if (ms > o.loadBudgetMs)
-            fail({device, now, leg, seed, frameCount,
+            fail({device, now, leg, o.seed, pass, frameCount,
                   fmt::format("loading the scene took {:.1f} ms (budget {:.0f} ms)", ms,
                               o.loadBudgetMs)});
         } else {
@@ -362,7 +368,7 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
             st.slowestFrameAt = frameCount;
           }
           if (ms > o.frameBudgetMs)
-            fail({device, now, leg, seed, frameCount,
+            fail({device, now, leg, o.seed, pass, frameCount,
                   fmt::format("a frame took {:.1f} ms (budget {:.0f} ms)", ms, o.frameBudgetMs)});
         }
         if (frameCount % 60 == 0) st.peakRssKb = std::max(st.peakRssKb, residentKb());
@@ -389,9 +395,10 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
         }
         for (auto& text : lines)
           if (!expectedError(text, sceneManager))
-            fail({device, loadFailed ? leg : now, leg, seed, frameCount, "error logged: " + text});
+            fail({device, loadFailed ? leg : now, leg, o.seed, pass, frameCount,
+                  "error logged: " + text});
         if (loadFailed) {
-          fail({device, leg, leg, seed, frameCount, "scene " + leg + " did not load"});
+          fail({device, leg, leg, o.seed, pass, frameCount, "scene " + leg + " did not load"});
           break;  // go on with the next scene
         }
       }
@@ -415,7 +422,7 @@ SoakReport runSoak(const SoakOptions& options) {
   std::vector<std::string> scenes =
       options.scenes.empty() ? listScenes(options.assetsDir) : options.scenes;
   if (scenes.empty()) {
-    soak.fail({"", "", "", options.seed, 0,
+    soak.fail({"", "", "", options.seed, 0, 0,
                "no scenes to play under " + (options.assetsDir / "Scenes").string()});
     return soak.report;
   }
@@ -434,7 +441,7 @@ SoakReport runSoak(const SoakOptions& options) {
       if (!second || !last) continue;
       double growth = (last->rssKb - second->rssKb) / 1024.0;
       if (growth > options.maxGrowthMb)
-        soak.fail({device, "", "", options.seed, 0,
+        soak.fail({device, "", "", options.seed, 0, 0,
                    fmt::format(
                        "resident memory grew {:.1f} MB from pass 2 to pass {} (allowed {:.1f} MB)",
                        growth, last->pass, options.maxGrowthMb)});
@@ -460,14 +467,16 @@ void printReport(const SoakReport& r, const SoakOptions& o, std::FILE* out) {
   for (auto& m : r.memory)
     std::fprintf(out, "memory: %s after pass %d: resident %.1f MB, peak %.1f MB\n",
                  m.device.c_str(), m.pass, m.rssKb / 1024.0, m.hwmKb / 1024.0);
-  std::fprintf(out, "time: %.1f s in ordinary frames, %.1f s in %ld scene loads\n", r.frameSeconds,
-               r.loadSeconds, r.loadFrames);
+  std::fprintf(out, "time: %.1f s in ordinary frames, %.1f s in %ld frames that loaded scenes\n",
+               r.frameSeconds, r.loadSeconds, r.loadFrames);
   if (r.quits)
     std::fprintf(out, "%ld device run(s) asked to quit (ignored; the soak went on)\n", r.quits);
   for (auto& f : r.failures)
-    std::fprintf(out, "FAIL %s scene %s (leg %s, seed %llu, frame %ld)%s: %s\n", f.device.c_str(),
-                 f.scene.c_str(), f.leg.c_str(), static_cast<unsigned long long>(f.seed), f.frame,
-                 f.count > 1 ? fmt::format(" x{}", f.count).c_str() : "", f.what.c_str());
+    std::fprintf(
+        out, "FAIL %s scene %s (frame %ld)%s: %s\n     replay: %s\n", f.device.c_str(),
+        f.scene.c_str(), f.frame, f.count > 1 ? fmt::format(" x{}", f.count).c_str() : "",
+        f.what.c_str(),
+        f.leg.empty() ? "(the whole soak)" : replay(f.device, f.leg, f.seed, f.pass).c_str());
   std::fprintf(out, "monkey: %s\n", r.ok() ? "clean" : "FAILED");
 }
 

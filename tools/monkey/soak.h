@@ -109,7 +109,8 @@ struct Failure {
   std::string device;
   std::string scene;  // the scene running when it happened
   std::string leg;    // the scene this part of the soak set out to play
-  uint64_t seed = 0;  // the leg's seed (--seed with --scenes leg replays the stream)
+  uint64_t seed = 0;  // the soak's seed: --device D --scenes LEG --seed N replays the leg
+  int pass = 0;
   long frame = 0;
   std::string what;
   int count = 1;  // the same failure again in the same scene
@@ -136,8 +137,9 @@ struct SoakReport {
 SoakReport runSoak(const SoakOptions& options);
 void printReport(const SoakReport& report, const SoakOptions& options, std::FILE* out);
 
-// The leg's seed for a scene: what --seed N --scenes S replays.
-uint64_t legSeed(uint64_t seed, size_t deviceIndex, int pass, const std::string& scene);
+// The seed of a scene's gestures and randomness in a pass on a device. It
+// does not depend on the other scenes, so --scenes S --seed N replays S.
+uint64_t legSeed(uint64_t seed, engine::DeviceType device, int pass, const std::string& scene);
 
 // Resident and peak resident size of this process in kB (0 when unknown).
 long residentKb();

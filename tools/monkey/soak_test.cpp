@@ -1,11 +1,13 @@
 // The soak on small scenes of its own: a calm pair of scenes that link to
 // each other passes and is counted per scene; a logged error, a slow frame,
-// a missing picture and a broken scene each fail it, naming the scene.
+// a missing picture and a broken scene each fail it, naming the scene; a
+// crash ends it with where it was.
 #include "tools/monkey/soak.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -64,6 +66,17 @@ class MonkeySlow : public engine::Component {
   }
 };
 ENGINE_REGISTER_COMPONENT(MonkeySlow)
+
+// Ends the process when tapped, as a crash would.
+class MonkeyCrash : public engine::Component {
+  ENGINE_COMPONENT(MonkeyCrash, engine::Component)
+ public:
+  void Snap() { std::abort(); }
+  static void describe(engine::TypeBuilder<MonkeyCrash>& t) {
+    t.method("Snap", &MonkeyCrash::Snap);
+  }
+};
+ENGINE_REGISTER_COMPONENT(MonkeyCrash)
 
 namespace {
 
@@ -173,7 +186,8 @@ TEST_P(MonkeySoakFaults, FailNamingTheScene) {
     if (f.what.find(c.what) != std::string::npos) {
       named = true;
       EXPECT_EQ(f.leg, c.scene);
-      EXPECT_EQ(f.seed, monkey::legSeed(o.seed, 0, 1, c.scene));
+      EXPECT_EQ(f.seed, o.seed);
+      EXPECT_EQ(f.pass, 1);
     }
   }
   EXPECT_TRUE(named) << failures(r);
@@ -186,6 +200,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonkeySoakFaults,
                                            FaultCase{"missing", "missing resource: ", 0},
                                            FaultCase{"nothere", "scene nothere did not load", 0}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+TEST_F(MonkeySoak, ACrashEndsWithTheSceneAndHowToReplayIt) {
+  SoakOptions o = options({"calm", "crashy"});
+  o.devices = {engine::DeviceType::Handheld};
+  o.eventsPerScene = 300;
+  EXPECT_DEATH(
+      {
+        monkey::installCrashContext();
+        monkey::runSoak(o);
+      },
+      "monkey: stopped in scene crashy \\(leg crashy; replay: playroom_monkey --device handheld "
+      "--scenes crashy --seed 9\\)");
+}
 
 TEST(MonkeyChecks, OnlyALoadOfASceneThatIsNotBuiltYetIsAnExpectedError) {
   engine::testing::TempDir dir;
