@@ -150,7 +150,8 @@ engine::Button* StandIn::addButton(Object* parent, const char* name, const char*
   addImage(o, sprite);
   auto* button = o->addComponent<engine::Button>();
   // The label sits a little above the middle: the button's lip is below.
-  addText(o, "label", label, fontSize, textColor, {0, h * 0.04f}, {w - 40, h - 20});
+  if (!label.empty())
+    addText(o, "label", label, fontSize, textColor, {0, h * 0.04f}, {w - 40, h - 20});
   button->addListener([this, action = std::move(action)] {
     tapSound();
     action();
