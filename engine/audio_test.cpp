@@ -132,7 +132,7 @@ TEST_F(AudioTest, OggHeadersGiveTheSameLengthAsDecoding) {
   for (const fs::path& file : oggs) {
     SCOPED_TRACE(file.string());
     fs::copy_file(file, dir.path() / "Audio/test/ogg.ogg", fs::copy_options::overwrite_existing);
-    engine->resources().trim();
+    engine->resources().trim(0);  // the file changed: read it again
     auto clip = engine->resources().audio("Audio/test/ogg");
     ASSERT_TRUE(clip);
     float measured = 0;

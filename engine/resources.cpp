@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -128,14 +129,17 @@ std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path&
 }
 
 std::shared_ptr<Sprite> Resources::sprite(std::string_view path) {
-  if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  if (auto it = sprites_.find(path); it != sprites_.end()) {
+    it->second.lastUse = ++lookups_;
+    return it->second.value;
+  }
   fs::path file;
   Vec2 native;
   std::shared_ptr<Sprite> result;
   if (auto tex = loadPicture(path, file, native))
     result = std::make_shared<Sprite>(tex, IntRect{0, 0, tex->width(), tex->height()}, native,
                                       std::string(path));
-  sprites_.emplace(std::string(path), result);  // a miss is cached too: logged once
+  sprites_.emplace(std::string(path), Cached<Sprite>{result, ++lookups_});  // a miss too: logged once
   return result;
 }
 
@@ -149,7 +153,10 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
 }
 
 std::shared_ptr<AudioClip> Resources::audio(std::string_view path) {
-  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  if (auto it = clips_.find(path); it != clips_.end()) {
+    it->second.lastUse = ++lookups_;
+    return it->second.value;
+  }
   std::shared_ptr<AudioClip> clip;
   fs::path file = resolve(path, {".ogg", ".wav"});
   if (file.empty()) {
@@ -162,7 +169,7 @@ std::shared_ptr<AudioClip> Resources::audio(std::string_view path) {
       clip.reset();
     }
   }
-  clips_.emplace(std::string(path), clip);
+  clips_.emplace(std::string(path), Cached<AudioClip>{clip, ++lookups_});
   return clip;
 }
 
@@ -215,15 +222,47 @@ std::shared_ptr<Font> Resources::font(std::string_view path) {
   return f;
 }
 
-void Resources::trim() {
+void Resources::trim(size_t keepUnusedBytes) {
   auto drop = [](auto& cache) {
     for (auto it = cache.begin(); it != cache.end();)
       it = (it->second && it->second.use_count() == 1) ? cache.erase(it) : std::next(it);
   };
-  drop(sprites_);
   drop(textures_);
-  drop(clips_);
   drop(templates_);
+
+  // The unused pictures and sounds, most recently asked for first, kept
+  // while they fit in the budget. A miss (null) stays, so it is logged once.
+  struct Unused {
+    unsigned long long lastUse;
+    size_t bytes;
+    std::function<void()> erase;
+  };
+  std::vector<Unused> unused;
+  for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
+    const auto& sprite = it->second.value;
+    if (!sprite || sprite.use_count() != 1) continue;
+    const auto& tex = sprite->texture();
+    // A texture shared with a live sprite costs nothing more to keep.
+    size_t bytes = tex && tex.use_count() == 1 ? size_t(tex->width()) * size_t(tex->height()) * 4 : 0;
+    unused.push_back({it->second.lastUse, bytes, [this, it] { sprites_.erase(it); }});
+  }
+  for (auto it = clips_.begin(); it != clips_.end(); ++it) {
+    const auto& clip = it->second.value;
+    if (!clip || clip.use_count() != 1) continue;
+    // Decoded as 16-bit stereo at 44.1 kHz.
+    size_t bytes = static_cast<size_t>(std::max(0.f, clip->length()) * 44100.f * 4.f);
+    unused.push_back({it->second.lastUse, bytes, [this, it] { clips_.erase(it); }});
+  }
+  std::sort(unused.begin(), unused.end(), [](const Unused& a, const Unused& b) { return a.lastUse > b.lastUse; });
+  size_t kept = 0;
+  bool full = false;
+  for (Unused& u : unused) {
+    full = full || kept + u.bytes > keepUnusedBytes;
+    if (full)
+      u.erase();
+    else
+      kept += u.bytes;
+  }
 }
 
 }  // namespace engine

@@ -89,8 +89,14 @@ class Resources {
   static bool isSafePath(std::string_view path);
 
   void setAudioClipLoader(AudioClipLoader loader) { audioLoader_ = std::move(loader); }
-  // Drops cached resources nothing else holds (called at scene loads).
-  void trim();
+  // Drops cached resources nothing else holds (called at scene loads),
+  // except the pictures and sounds asked for most recently, up to
+  // `keepUnusedBytes` of their decoded data: a child goes back and forth
+  // between the title, the menu and a few games, and decoding pictures again
+  // is most of what a scene's load costs. Editable textures and templates
+  // are always dropped, so a scene never sees another visit's edits.
+  void trim(size_t keepUnusedBytes = kKeepUnusedBytes);
+  static constexpr size_t kKeepUnusedBytes = size_t{40} << 20;
   // SVG pictures are rendered so that their longer side has at least this
   // many pixels (at most 2048), so small emoji stay sharp when scaled up.
   static constexpr int kMinSvgRaster = 384;
@@ -100,9 +106,15 @@ class Resources {
   void missing(std::string_view kind, std::string_view path, std::string_view what);
 
   std::filesystem::path dir_;
-  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
+  template <typename T>
+  struct Cached {
+    std::shared_ptr<T> value;
+    unsigned long long lastUse = 0;  // the lookup count when last asked for
+  };
+  unsigned long long lookups_ = 0;
+  std::map<std::string, Cached<Sprite>, std::less<>> sprites_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
-  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+  std::map<std::string, Cached<AudioClip>, std::less<>> clips_;
   std::map<std::string, std::shared_ptr<Template>, std::less<>> templates_;
   std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts_;
   AudioClipLoader audioLoader_;
