@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/scene_io.h"
 #include "framework/audio_manager.h"
 #include "navigation/start_game.h"
 
@@ -34,6 +35,22 @@ bool keptObjectNamed(std::string_view name) {
   for (auto& root : Engine::get().world().keptRoots())
     if (!root->destroyed() && root->name() == name) return true;
   return false;
+}
+
+engine::Object* makeKeptService(const char* templatePath, const char* name) {
+  Engine& e = Engine::get();
+  auto templ = e.resources().templ(templatePath);
+  if (!templ) return nullptr;
+  engine::Object* o = engine::instantiate(*templ, nullptr);
+  if (!o) return nullptr;
+  o->setName(name);
+  e.world().keepAcrossLoads(o);
+  return o;
+}
+
+bool makeAudioService() {
+  if (!AudioManager::Main()) makeKeptService(StartGame::kAudioManagerTemplate, "AudioManager");
+  return AudioManager::Main() != nullptr;
 }
 
 bool playMenuMusic() {

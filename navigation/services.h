@@ -19,6 +19,15 @@ engine::Component* findServiceWith(std::string_view method, std::string_view obj
 // Whether a kept object of that name exists (a service made earlier in the run).
 bool keptObjectNamed(std::string_view name);
 
+// A kept copy of the template at `templatePath` named `name`, or null (the
+// template's fault is logged once by the resources or the scene loader).
+engine::Object* makeKeptService(const char* templatePath, const char* name);
+// The run's sound service "AudioManager", made from its template and kept
+// across loads unless it exists already. The title makes it on its first
+// start; a run started straight in another scene makes it before that scene
+// loads, so the scene is not silent. Returns whether the service exists.
+bool makeAudioService();
+
 // The title and menu music: "Audio/Start/bgm" on the main source in mode
 // always, so music already running goes on. Also the way to keep it looping
 // while the title or the menu is shown: call it whenever the main source

@@ -6,7 +6,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/scene_io.h"
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
 #include "navigation/services.h"
@@ -22,19 +21,6 @@ namespace {
 
 constexpr const char* kRatingLog = "显示求好评1";
 constexpr const char* kPromptName = "FiveStartManager";
-
-// A kept copy of the template named `name`, or null (the template's fault is
-// logged once by the resources or the scene loader).
-Object* makeService(const char* templatePath, const char* name) {
-  Engine& e = Engine::get();
-  auto templ = e.resources().templ(templatePath);
-  if (!templ) return nullptr;
-  Object* o = engine::instantiate(*templ, nullptr);
-  if (!o) return nullptr;
-  o->setName(name);
-  e.world().keepAcrossLoads(o);
-  return o;
-}
 
 }  // namespace
 
@@ -61,13 +47,13 @@ void StartGame::makeServices() {
   // The audio service exists from the title's first start on; its absence
   // is what marks the first start of a run.
   if (AudioManager::Main()) return;
-  makeService(kAudioManagerTemplate, "AudioManager");
+  makeAudioService();
   if (!keptObjectNamed(kPromptName)) {
     if (Engine::get().resources().resolve(kFiveStartManagerTemplate, {".json"}).empty())
       engine::logWarningOnce(fmt::format("title: no template {}; the rating prompt is left out",
                                          engine::logQuoted(kFiveStartManagerTemplate)));
     else
-      makeService(kFiveStartManagerTemplate, kPromptName);
+      makeKeptService(kFiveStartManagerTemplate, kPromptName);
   }
 
   GameManager& gm = GameManager::Main();

@@ -257,10 +257,8 @@ TEST(MowTheLawnApp, MowsTheWholeLawnAndReloadsHeadless) {
   for (std::string line; std::getline(in, line);) {
     auto e = nlohmann::json::parse(line);
     if (e["type"] == "scene" && e["name"] == "24") ++loads;
-    // Started straight in the game, the run has no sound service (the title
-    // makes it), which the bursts mention; anything else is a fault.
-    if (e["type"] == "log" &&
-        e["text"].get<std::string>().find("no AudioManager") == std::string::npos) {
+    // Started straight in the game, the run still has its sound service.
+    if (e["type"] == "log") {
       EXPECT_NE(e["level"], "error") << line;
       EXPECT_NE(e["level"], "warning") << line;
     }

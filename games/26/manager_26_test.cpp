@@ -240,21 +240,19 @@ TEST(WashThePlatesApp, CleansAPlateAndBringsTheNextHeadless) {
   std::ifstream in(dir.path() / "ev.jsonl");
   for (std::string line; std::getline(in, line);) {
     auto e = nlohmann::json::parse(line);
-    // Started straight in the game, the run has no sound service (the title
-    // makes it), which the bursts mention; anything else is a fault.
-    if (e["type"] == "log" &&
-        e["text"].get<std::string>().find("no AudioManager") == std::string::npos) {
+    // Started straight in the game, the run still has its sound service.
+    if (e["type"] == "log") {
       EXPECT_NE(e["level"], "error") << line;
       EXPECT_NE(e["level"], "warning") << line;
     }
   }
   std::ifstream d(dir.path() / "dump.json");
   auto dump = nlohmann::json::parse(d);
-  const auto& plates = dump["objects"][1]["children"];
   std::map<std::string, float> x;
-  for (auto& o : plates)
-    if (o["name"] == "Game")
-      for (auto& p : o["children"]) x[p["name"]] = p["anchoredPosition"][0].get<float>();
+  for (auto& root : dump["objects"])
+    for (auto& o : root["children"])
+      if (o["name"] == "Game")
+        for (auto& p : o["children"]) x[p["name"]] = p["anchoredPosition"][0].get<float>();
   EXPECT_NEAR(x["panzi1"], 1500, 0.5) << "the clean plate left";
   EXPECT_NEAR(x["panzi2"], 0, 0.5) << "the next one came in";
 }
