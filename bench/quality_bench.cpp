@@ -1,0 +1,144 @@
+// The frame budget of every scene: the CPU time of a frame (every logic step
+// plus building the draw list, not the software rasterizer) over a minute of
+// monkey play at 1080 x 1920. Target: p99 under 2 ms in every scene. One
+// benchmark per scene file present at run time, with p50, p99 and the
+// slowest frame as counters; and what a visit's scene load costs, coming
+// from the title screen (parse, build, start, pictures decoded). Depends on
+// the whole app, the plugin stand-in and the monkey.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "framework/game_manager.h"
+#include "platform/native_plugin.h"
+#include "tools/monkey/hands.h"
+#include "tools/monkey/soak.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmupFrames = 120;  // the opening: tweens, first resources
+constexpr int kPlayFrames = 3600;   // one minute at 60 frames a second
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  size_t k = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+  return v[k];
+}
+
+void playScene(benchmark::State& state, const std::string& scene) {
+  static monkey::MediaLibraries media;
+  engine::setLogEcho(false);
+  for (auto _ : state) {
+    GameManager::ResetForTests();
+    monkey::EngineSetup setup;
+    setup.assetsDir = PLAYROOM_SOURCE_DIR "/assets";
+    auto engine = monkey::makeHeadlessEngine(setup);
+    plugin::answerConsentScreen(*engine, true);  // the boot plays on past its consent screen
+    engine::SceneManager& scenes = engine->scenes();
+    // The title screen first, as in a run: it starts the services and hands
+    // the menu its catalogue.
+    if (scene != "Boot" && scene != "Start" && scenes.exists("Start")) {
+      scenes.loadNow("Start");
+      for (int i = 0; i < 10; ++i) engine->frame(1 / 60.f);
+    }
+    if (!scenes.loadNow(scene)) {
+      state.SkipWithError("the scene does not load");
+      break;
+    }
+    int loads = 0, reloads = 0;
+    auto engineOnLoaded = scenes.onLoaded;
+    scenes.onLoaded = [&](const std::string& name) {
+      engineOnLoaded(name);
+      ++loads;
+      ++reloads;
+    };
+    monkey::Hands hands(monkey::mixSeed(1, scene), engine::DeviceType::Handheld, setup.width,
+                        setup.height);
+    engine::DrawList list;
+    std::vector<double> ms;
+    ms.reserve(kPlayFrames);
+    for (int f = 0; f < kWarmupFrames + kPlayFrames; ++f) {
+      if (scenes.activeName() != scene && !hands.busy())
+        scenes.load(scene);  // the play stays in it
+      if (!hands.busy()) {
+        // Buttons would leave the scene; everything else is played.
+        auto targets = monkey::findTargets(*engine);
+        std::erase_if(targets, [](auto& t) { return t.kind == monkey::TargetKind::Button; });
+        hands.plan(targets);
+      }
+      hands.feed(engine->input());
+      loads = 0;
+      auto t0 = Clock::now();
+      engine->frame(1 / 60.f);
+      engine::buildDrawList(*engine, list);
+      double took = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      if (f >= kWarmupFrames && loads == 0)
+        ms.push_back(took);  // a frame that switches scenes is a load
+    }
+    // In microseconds, which the table reads best in; the target is 2000.
+    state.counters["p50_us"] = 1000 * percentile(ms, 0.5);
+    state.counters["p99_us"] = 1000 * percentile(ms, 0.99);
+    state.counters["max_us"] = ms.empty() ? 0 : 1000 * *std::max_element(ms.begin(), ms.end());
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["reloads"] = reloads;  // the scene's own restarts and the play's returns
+    engine.reset();
+    GameManager::ResetForTests();
+  }
+}
+
+// A visit: from the title screen (the menu, for the title itself) into the
+// scene, timed from the load request to the end of the frame that switched.
+// Cold: the scene's pictures and sounds are decoded anew, as on its first
+// visit of a run. Warm: they are still in the cache from the visit before,
+// as when a child comes back to a scene seen a moment ago.
+void visitScene(benchmark::State& state, const std::string& scene, bool cold) {
+  static monkey::MediaLibraries media;
+  engine::setLogEcho(false);
+  GameManager::ResetForTests();
+  monkey::EngineSetup setup;
+  setup.assetsDir = PLAYROOM_SOURCE_DIR "/assets";
+  auto engine = monkey::makeHeadlessEngine(setup);
+  plugin::answerConsentScreen(*engine, true);
+  engine::SceneManager& scenes = engine->scenes();
+  const std::string from = scene == "Start" ? "MenuGame" : "Start";
+  for (auto _ : state) {
+    state.PauseTiming();
+    scenes.loadNow(from);
+    for (int i = 0; i < 3; ++i) engine->frame(1 / 60.f);
+    if (cold) engine->resources().trim(0);
+    state.ResumeTiming();
+    scenes.load(scene);
+    engine->frame(1 / 60.f);
+  }
+  if (scenes.activeName() != scene) state.SkipWithError("the scene does not load");
+  engine.reset();
+  GameManager::ResetForTests();
+}
+
+// Scenes appear as the games are built: register whatever exists now.
+const bool registered = [] {
+  for (const std::string& scene : monkey::listScenes(PLAYROOM_SOURCE_DIR "/assets")) {
+    benchmark::RegisterBenchmark(("BM_SceneFrame/" + scene).c_str(), playScene, scene)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    for (bool cold : {true, false})
+      benchmark::RegisterBenchmark(((cold ? "BM_SceneVisitCold/" : "BM_SceneVisitWarm/") + scene).c_str(),
+                                   visitScene, scene, cold)
+          ->Iterations(10)
+          ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
+}  // namespace
