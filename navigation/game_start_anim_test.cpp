@@ -245,6 +245,36 @@ TEST_F(BootSequence, PlayPaopaotuShowsTheSideAnimationOnceAfterItsWait) {
   EXPECT_NEAR(now() - asked, 1.17f + 1.2f, 3 * kFrame);
 }
 
+// The boot scene loaded again while the plugin's splash still shows: the
+// services' end-of-splash handlers still hold the first boot, which is gone
+// by then and must not be woken; the new boot's logos play once, after that
+// same splash, and the title follows.
+TEST_F(BootSequence, ABootLoadedAgainDuringTheSplashPlaysItsLogosOnceAndGoesOnToTheTitle) {
+  start({}, true);
+  while (!plugin::standIn()->screen("splash") && now() < 3) frame();
+  ASSERT_NE(plugin::standIn()->screen("splash"), nullptr);
+  frame();
+  engine().scenes().load("Boot");
+  frame();
+  GameStartAnim* anim = boot();
+  ASSERT_NE(anim, nullptr);
+  engine::Ref<engine::Armature> first = anim->UAC_paopaoqiu;
+  int appearances = 0;
+  bool was = false;
+  while (engine().scenes().activeName() == "Boot" && now() < 12) {
+    frame();
+    bool is = shows(first);
+    appearances += is && !was;
+    was = is;
+    if (is) {
+      ASSERT_EQ(plugin::standIn()->screen("splash"), nullptr) << "at " << now() << " s";
+    }
+  }
+  EXPECT_EQ(appearances, 1);
+  EXPECT_TRUE(logged("services started twice")) << "one splash for both boots";
+  EXPECT_EQ(engine().scenes().activeName(), "Start");
+}
+
 // A boot scene of its own, in a folder of its own (no title there).
 class BootSceneFile : public BootSequence {
  protected:

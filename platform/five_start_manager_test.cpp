@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -31,6 +32,7 @@ class StoreTest : public ::testing::Test {
  protected:
   std::vector<std::string> logs;
   std::vector<std::string> opened;
+  std::vector<std::thread::id> openedOn;  // the thread each link was opened on
   engine::ScopedLogSink sink{
       [this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); }};
 
@@ -49,6 +51,7 @@ class StoreTest : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(c);
     engine_->setLinkOpener([this](const std::string& url) {
       opened.push_back(url);
+      openedOn.push_back(std::this_thread::get_id());
       return true;
     });
     return *engine_;
@@ -147,6 +150,8 @@ TEST_F(StoreTest, TheRatingButtonOpensTheAppsReviewsInTheStore) {
   frames();
   tapAlert("positive");
   EXPECT_EQ(opened, std::vector<std::string>{kMarket});
+  // The plugin reports the tap on its own thread; the store opens from the main one.
+  EXPECT_EQ(openedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
   EXPECT_TRUE(logged("alert btn++ -1"));
   EXPECT_EQ(alert(), nullptr);
 }

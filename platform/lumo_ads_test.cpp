@@ -110,6 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"unknown", O::Unknown, kPortraitOnly, {O::Portrait, O::Unknown}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A second start while the splash shows (the boot scene loaded again) finds
+// the screen already held in portrait; what the splash's end gives back is
+// still what the first start found.
+TEST_F(Services, ASecondStartDuringTheSplashGivesBackWhatTheFirstFound) {
+  ScreenOrientationState& screen = engine_.service<ScreenOrientationState>();
+  screen.setOrientation(O::LandscapeRight);
+  screen.autorotate = kAll;
+  bool done = false;
+  LumoAds& ads = LumoAds::Instance();
+  ads.onSplashCompleteCallback.push_back([&] { done = true; });
+  ads.Init(true, true, "huawei");
+  frame();
+  ads.Init(true, true, "huawei");
+  EXPECT_EQ(screen.orientation(), O::Portrait);
+  throughTheSplash(done);
+  EXPECT_EQ(screen.orientation(), O::LandscapeRight);
+  EXPECT_EQ(screen.autorotate, kAll);
+}
+
 TEST_F(Services, AnErrorFromThePluginIsLoggedOnOneLineAndHandedOn) {
   LumoAds& ads = LumoAds::Instance();
   std::vector<std::string> errors;
