@@ -1,6 +1,6 @@
-// The distribution channel the app was built for ("huawei" for the boot's
-// store), as the start-up services and the about page read it. Depends on
-// nothing; main thread only.
+// The distribution channel the app was built for: the boot stores "huawei"
+// before it asks for consent (and hands the same name to the start-up
+// services itself). Depends on nothing; main thread only.
 #pragma once
 
 #include <string>
