@@ -43,9 +43,8 @@ Object* Object::findChild(std::string_view name) const {
   return nullptr;
 }
 
-namespace {
 // Splits "name[3]" into ("name", 3); a plain name has index 0.
-std::pair<std::string_view, int> splitSegment(std::string_view seg) {
+std::pair<std::string_view, int> splitPathSegment(std::string_view seg) {
   if (seg.size() > 3 && seg.back() == ']') {
     auto open = seg.rfind('[');
     if (open != std::string_view::npos) {
@@ -57,7 +56,6 @@ std::pair<std::string_view, int> splitSegment(std::string_view seg) {
   }
   return {seg, 0};
 }
-}  // namespace
 
 Object* Object::findPath(std::string_view path) const {
   const Object* cur = this;
@@ -65,7 +63,7 @@ Object* Object::findPath(std::string_view path) const {
   while (cur && start < path.size()) {
     size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
-    auto [name, index] = splitSegment(path.substr(start, end - start));
+    auto [name, index] = splitPathSegment(path.substr(start, end - start));
     const Object* next = nullptr;
     for (auto& c : cur->children_)
       if (c->name_ == name && !c->destroyed() && index-- == 0) {
@@ -79,17 +77,20 @@ Object* Object::findPath(std::string_view path) const {
 }
 
 std::string Object::path() const {
-  auto segmentFor = [&](const std::vector<std::unique_ptr<Object>>& list) {
-    int same = 0, mine = 0;
-    for (auto& s : list) {
-      if (s->name_ != name_ || s->destroyed()) continue;
-      if (s.get() == this) mine = same;
-      ++same;
-    }
-    return same > 1 ? name_ + "[" + std::to_string(mine) + "]" : name_;
-  };
-  if (parent_) return parent_->path() + "/" + segmentFor(parent_->children_);
-  return segmentFor(world_->isKept(this) ? world_->keptRoots() : world_->sceneRoots());
+  // Siblings for a root are every root, kept ones first, as World::find counts them.
+  std::vector<const Object*> siblings;
+  if (parent_)
+    for (auto& s : parent_->children_) siblings.push_back(s.get());
+  else
+    for (Object* r : world_->allRoots()) siblings.push_back(r);
+  int same = 0, mine = 0;
+  for (const Object* s : siblings) {
+    if (s->name_ != name_ || s->destroyed()) continue;
+    if (s == this) mine = same;
+    ++same;
+  }
+  std::string segment = same > 1 ? name_ + "[" + std::to_string(mine) + "]" : name_;
+  return parent_ ? parent_->path() + "/" + segment : segment;
 }
 
 bool Object::isDescendantOf(const Object* other) const {

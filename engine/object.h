@@ -59,7 +59,8 @@ class Object {
   // takes the i-th child of that name (0-based). Null when nothing matches.
   Object* findPath(std::string_view path) const;
   // The path from the root of the hierarchy, "root/a/b", with "[i]" only
-  // where a name repeats among siblings, so that findPath resolves it back.
+  // where a name repeats among siblings (for a root: among all roots, kept
+  // ones first), so that World::find resolves it back.
   std::string path() const;
   bool isDescendantOf(const Object* other) const;
 
@@ -150,6 +151,9 @@ class Object {
   std::optional<RectLayout> rect_;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
+
+// Splits a path segment "name[3]" into ("name", 3); a plain name has index 0.
+std::pair<std::string_view, int> splitPathSegment(std::string_view segment);
 
 }  // namespace engine
 

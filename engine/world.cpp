@@ -78,15 +78,23 @@ Object* findByName(Object* o, std::string_view name) {
 Object* World::find(std::string_view nameOrPath) const {
   if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
   auto slash = nameOrPath.find('/');
+  std::string_view first = nameOrPath.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
   if (slash == std::string_view::npos) {
     for (Object* r : allRoots())
       if (Object* f = findByName(r, nameOrPath)) return f;
-    return nullptr;
   }
-  std::string_view first = nameOrPath.substr(0, slash);
-  for (Object* r : allRoots())
-    if (r->name() == first)
-      if (Object* f = r->findPath(nameOrPath.substr(slash + 1))) return f;
+  auto [name, index] = splitPathSegment(first);
+  bool indexed = name.size() != first.size();
+  if (slash == std::string_view::npos && !indexed) return nullptr;
+  // "name[i]" is the i-th root of that name (as Object::path writes it); a
+  // plain first name tries every root of that name.
+  for (Object* r : allRoots()) {
+    if (r->name() != name) continue;
+    if (indexed && index-- != 0) continue;
+    if (Object* f = rest.empty() ? r : r->findPath(rest)) return f;
+    if (indexed) return nullptr;
+  }
   return nullptr;
 }
 

@@ -56,6 +56,8 @@ class World {
 
   // By plain name: the first active object of that name anywhere (tree order).
   // By path "a/b/c" (or "/a/b/c"): from a root named "a", inactive included.
+  // A segment "a[i]" is the i-th of that name among its siblings (for the
+  // first: among all roots, kept ones first), as Object::path writes it.
   Object* find(std::string_view nameOrPath) const;
   template <typename T>
   T* findFirst(bool includeInactive = false) const;

@@ -282,6 +282,37 @@ TEST_F(WorldTest, SiblingIndexMovesAndFindByPath) {
   EXPECT_EQ(world.find("c"), c);
 }
 
+TEST_F(WorldTest, FindResolvesAnIndexOnTheFirstSegmentAsPathWritesIt) {
+  // Cards of one name side by side as roots, one of them kept across loads,
+  // each with a face; the last has two.
+  std::vector<Object*> cards;
+  for (int i = 0; i < 3; ++i) {
+    cards.push_back(world.createObject("card"));
+    world.createObject("face", cards.back());
+  }
+  world.createObject("face", cards[2]);
+  world.keepAcrossLoads(cards[1]);  // kept roots come first
+  world.createObject("deck");
+  for (Object* o : {cards[0], cards[1], cards[2], cards[0]->child(0), cards[2]->child(1)}) {
+    EXPECT_EQ(world.find(o->path()), o) << o->path();
+    EXPECT_EQ(world.find("/" + o->path()), o) << o->path();
+  }
+  struct Case {
+    const char* path;
+    Object* want;
+  };
+  const Case cases[] = {
+      {"card[0]", cards[1]},
+      {"card[2]/face[1]", cards[2]->child(1)},
+      {"card[1]/face", cards[0]->child(0)},
+      {"card[0]/face[1]", nullptr},  // only the named card is searched
+      {"card[3]", nullptr},
+      {"deck[0]", world.find("deck")},
+      {"card/face[1]", cards[2]->child(1)},  // a plain first name tries every card
+  };
+  for (const Case& c : cases) EXPECT_EQ(world.find(c.path), c.want) << c.path;
+}
+
 TEST_F(WorldTest, UiRectangleFollowsAnchorsInsideItsParent) {
   Object* parent = world.createObject("parent");
   parent->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 2000}});
