@@ -10,6 +10,7 @@
 #include "framework/game_manager.h"
 #include "navigation/services.h"
 #include "navigation/store_links.h"
+#include "platform/privacy_manager.h"
 
 using engine::Button;
 using engine::Engine;
@@ -142,8 +143,10 @@ void StartGame::MoreApp() {
 }
 
 void StartGame::About() {
-  if (engine::Component* privacy = findServiceWith("ShowAbout"))
+  if (engine::Component* privacy = findServiceWith("ShowAbout")) {
     privacy->callMethod("ShowAbout");
-  else
-    engine::logWarningOnce("title: no PrivacyManager in this run; the about page is left out");
+    return;
+  }
+  // The boot makes the privacy service; a run started at the title makes it here.
+  PrivacyManager::Instance().ShowAbout();
 }

@@ -12,6 +12,8 @@
 #include "framework/audio_manager.h"
 #include "navigation/store_links.h"
 #include "navigation/testing/nav_fixture.h"
+#include "platform/plugin_stand_in.h"
+#include "platform/privacy_manager.h"
 
 namespace {
 
@@ -244,12 +246,13 @@ TEST_F(AboutTest, OpensTheAboutPageWhenThePrivacyServiceRuns) {
   EXPECT_EQ(nav_testing::AboutPageProbe::aboutShown, 1);
 }
 
-TEST_F(AboutTest, WithoutThePrivacyServiceItSaysSoOnce) {
+TEST_F(AboutTest, StartedAtTheTitleItMakesThePrivacyServiceAndOpensThePage) {
   start();
   enter("Start");
   tap("about");
-  tap("about");
-  EXPECT_EQ(countLogged("no PrivacyManager"), 1);
+  for (int i = 0; i < 3; ++i) engine().frame(1 / 60.f);
+  EXPECT_NE(engine().service<plugin::StandIn>().screen("page"), nullptr) << "the about page shows";
+  EXPECT_NE(world().find(PrivacyManager::kObjectName), nullptr);
   EXPECT_EQ(engine().scenes().activeName(), "Start");
 }
 
