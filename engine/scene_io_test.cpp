@@ -321,6 +321,41 @@ TEST_F(SceneIoTest, BackgroundLoadLetsTheRunningSceneGoOn) {
   EXPECT_EQ(world().find("Canvas"), nullptr);
 }
 
+TEST_F(SceneIoTest, ALaterLoadWinsOverABackgroundLoadStillUnderWay) {
+  dir.write("Scenes/next.json", R"({"objects": [{"name": "Next"}]})");
+  dir.write("Scenes/home.json", R"({"objects": [{"name": "Home"}]})");
+  struct Case {
+    const char* how;
+    std::function<void(SceneManager&)> ask;
+    const char* winner;
+  };
+  const Case cases[] = {
+      {"loadNow after loadAsync", [](SceneManager& s) { s.loadAsync("next"), s.loadNow("home"); }, "home"},
+      {"load after loadAsync", [](SceneManager& s) { s.loadAsync("next"), s.load("home"); }, "home"},
+      {"loadAsync after loadAsync", [](SceneManager& s) { s.loadAsync("next"), s.loadAsync("home"); }, "home"},
+      {"loadAsync after load", [](SceneManager& s) { s.load("home"), s.loadAsync("next"); }, "next"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine->scenes().loadNow("good"));
+    std::vector<std::string> switches;
+    auto engineOnLoaded = engine->scenes().onLoaded;
+    engine->scenes().onLoaded = [&](const std::string& name) {
+      switches.push_back(name);
+      engineOnLoaded(name);
+    };
+    c.ask(engine->scenes());
+    // Long enough for the worker to be done, whatever the machine's load.
+    for (int i = 0; i < 120; ++i) {
+      engine->frame(1 / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(engine->scenes().activeName(), c.winner) << c.how;
+    EXPECT_FALSE(engine->scenes().loading()) << c.how;
+    EXPECT_EQ(switches, std::vector<std::string>{c.winner}) << c.how << ": the earlier scene never ran";
+    engine->scenes().onLoaded = engineOnLoaded;
+  }
+}
+
 TEST_F(SceneIoTest, ARequestedLoadWaitsForTheNextFrame) {
   ASSERT_TRUE(engine->scenes().loadNow("good"));
   dir.write("Scenes/next.json", R"({"objects": [{"name": "Next"}]})");

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -30,14 +31,20 @@ bool SceneManager::exists(const std::string& name) const {
   return !f.empty() && fs::is_regular_file(f, ec);
 }
 
-void SceneManager::load(const std::string& name) { pending_ = name; }
+void SceneManager::load(const std::string& name) {
+  pending_ = name;
+  if (async_.valid()) asyncDropped_ = true;
+}
 
 void SceneManager::loadAsync(const std::string& name) {
   if (async_.valid()) {
-    logWarning("scene \"{}\" is still loading; \"{}\" waits for the next frame", active_, name);
-    pending_ = name;
+    // The worker cannot be stopped; its scene is dropped and this one loads
+    // at the first scene-switch step after the worker is done.
+    logWarning("a scene is still loading in the background; \"{}\" replaces it", name);
+    load(name);
     return;
   }
+  pending_.reset();
   fs::path file = fileOf(name);
   async_ = std::async(std::launch::async, [name, file] { return readAndParse(name, file); });
 }
@@ -92,13 +99,14 @@ bool SceneManager::switchTo(Parsed parsed) {
 
 bool SceneManager::loadNow(const std::string& name) {
   pending_.reset();
+  if (async_.valid()) asyncDropped_ = true;
   return switchTo(readAndParse(name, fileOf(name)));
 }
 
 bool SceneManager::applyPending() {
   if (async_.valid() && async_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     Parsed p = async_.get();
-    return switchTo(std::move(p));
+    if (!std::exchange(asyncDropped_, false)) return switchTo(std::move(p));
   }
   if (pending_ && !async_.valid()) {
     std::string name = *pending_;

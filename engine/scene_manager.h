@@ -24,12 +24,14 @@ class SceneManager {
 
   bool exists(const std::string& name) const;
   std::filesystem::path fileOf(const std::string& name) const;
+  // Of all requests (load, loadAsync, loadNow) the latest wins: a background
+  // load still under way when a later one is asked for is dropped when ready.
   // Loads at the next scene-switch step (the last request of a frame wins).
   void load(const std::string& name);
   // Parses in the background; switches at the first scene-switch step after
   // the file is ready. The running scene goes on meanwhile.
   void loadAsync(const std::string& name);
-  bool loading() const { return pending_.has_value() || async_.valid(); }
+  bool loading() const { return pending_.has_value() || (async_.valid() && !asyncDropped_); }
   const std::string& activeName() const { return active_; }
 
   // Replaces the running scene now. A missing or broken file is logged
@@ -55,6 +57,7 @@ class SceneManager {
   std::string active_;
   std::optional<std::string> pending_;
   std::future<Parsed> async_;
+  bool asyncDropped_ = false;  // a later request came; the result is thrown away
 };
 
 }  // namespace engine
