@@ -140,6 +140,8 @@ std::unique_ptr<Object> Object::detach() {
 
 void Object::adopt(std::unique_ptr<Object> child, int index) {
   child->parent_ = this;
+  // What comes under a destroyed object goes with it at the frame's end.
+  if (destroyed()) child->markDestroyed();
   if (index < 0 || index > static_cast<int>(children_.size()))
     children_.push_back(std::move(child));
   else

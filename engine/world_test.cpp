@@ -258,6 +258,42 @@ TEST_F(WorldTest, RoutineEndsWithItsObjectAndNeverResumes) {
   }
 }
 
+TEST_F(WorldTest, EverythingUnderADestroyedObjectIsDestroyedWithIt) {
+  struct Case {
+    const char* how;
+    // Destroys the parent and gives the child to look at.
+    std::function<Object*(World&, Object& parent)> childAfter;
+  };
+  auto grandchildOf = [](Object& parent) { return parent.child(0)->child(0); };
+  const Case cases[] = {
+      {"destroy", [&](World&, Object& p) { return p.destroy(), grandchildOf(p); }},
+      {"created under it afterwards",
+       [](World& w, Object& p) { return p.destroy(), w.createObject("late", &p); }},
+      {"moved under it afterwards",
+       [](World& w, Object& p) {
+         p.destroy();
+         Object* moved = w.createObject("moved");
+         moved->setParent(&p);
+         return moved;
+       }},
+  };
+  for (const Case& c : cases) {
+    Object* parent = world.createObject("board");
+    world.createObject("row", parent)->addComponent<Probe>();
+    world.createObject("cell", parent->child(0))->addComponent<Probe>();
+    frames(1);
+    Object* child = c.childAfter(world, *parent);
+    Ref<Object> ref(child);
+    Ref<Probe> part(child->getComponent<Probe>());
+    EXPECT_TRUE(child->destroyed()) << c.how;
+    EXPECT_FALSE(ref) << c.how;
+    EXPECT_EQ(part.get(), nullptr) << c.how;
+    frames(1);
+    EXPECT_FALSE(ref) << c.how;
+    EXPECT_TRUE(world.sceneRoots().empty()) << c.how;
+  }
+}
+
 TEST_F(WorldTest, DelayedDestroyHappensAfterTheDelay) {
   Object* o = world.createObject("o");
   Ref<Object> r(o);
