@@ -39,6 +39,7 @@ Engine::Engine(EngineConfig config)
                                       : std::make_unique<Settings>(config_.dataDir / "settings.json");
   world_ = std::make_unique<World>();
   scenes_ = std::make_unique<SceneManager>(*world_, config_.assetsDir);
+  scenes_->beforeBuild = [this](const Json& objects) { resources_.prefetchPicturesOf(objects); };
   scenes_->onLoaded = [this](const std::string& name) {
     resources_.trim();
     events_.write("scene", {{"name", name}});

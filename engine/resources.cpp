@@ -5,10 +5,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -92,6 +94,48 @@ std::shared_ptr<Texture> textureFromSurface(SDL_Surface* s) {
   return tex;
 }
 
+// A picture file read and rasterized, or what went wrong. Touches nothing
+// shared, so the decoding of many pictures can be spread over threads.
+struct Decoded {
+  std::shared_ptr<Texture> texture;
+  Vec2 nativeSize;
+  std::string error;
+};
+
+Decoded decodePicture(const fs::path& file) {
+  Decoded d;
+  SDL_Surface* surface = nullptr;
+  if (file.extension() == ".svg") {
+    d.nativeSize = svgNativeSize(file);
+    if (d.nativeSize.x <= 0 || d.nativeSize.y <= 0) {
+      d.error = file.string() + ": the svg declares no width, height or viewBox";
+      return d;
+    }
+    float longer = std::max(d.nativeSize.x, d.nativeSize.y);
+    float scale = std::clamp(static_cast<float>(Resources::kMinSvgRaster) / longer, 1.f, 2048.f / longer);
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (rw)
+      surface = IMG_LoadSizedSVG_RW(rw, static_cast<int>(d.nativeSize.x * scale + 0.5f),
+                                    static_cast<int>(d.nativeSize.y * scale + 0.5f));
+    if (rw) SDL_RWclose(rw);
+  } else {
+    surface = IMG_Load(file.string().c_str());
+    if (surface) d.nativeSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  }
+  if (!surface) {
+    d.error = file.string() + ": " + IMG_GetError();  // SDL keeps its error per thread
+    return d;
+  }
+  d.texture = textureFromSurface(surface);
+  SDL_FreeSurface(surface);
+  if (!d.texture) d.error = file.string() + ": " + SDL_GetError();
+  return d;
+}
+
+std::shared_ptr<Sprite> spriteOf(const std::shared_ptr<Texture>& tex, Vec2 native, std::string_view path) {
+  return std::make_shared<Sprite>(tex, IntRect{0, 0, tex->width(), tex->height()}, native, std::string(path));
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path& file, Vec2& nativeSize) {
@@ -100,32 +144,71 @@ std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path&
     missing("picture", path, isSafePath(path) ? "no .svg or .png file" : "not a path inside assets");
     return nullptr;
   }
-  SDL_Surface* surface = nullptr;
-  if (file.extension() == ".svg") {
-    nativeSize = svgNativeSize(file);
-    if (nativeSize.x <= 0 || nativeSize.y <= 0) {
-      missing("picture", path, file.string() + ": the svg declares no width, height or viewBox");
-      return nullptr;
-    }
-    float longer = std::max(nativeSize.x, nativeSize.y);
-    float scale = std::clamp(static_cast<float>(kMinSvgRaster) / longer, 1.f, 2048.f / longer);
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (rw)
-      surface = IMG_LoadSizedSVG_RW(rw, static_cast<int>(nativeSize.x * scale + 0.5f),
-                                    static_cast<int>(nativeSize.y * scale + 0.5f));
-    if (rw) SDL_RWclose(rw);
-  } else {
-    surface = IMG_Load(file.string().c_str());
-    if (surface) nativeSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  }
-  if (!surface) {
-    missing("picture", path, file.string() + ": " + IMG_GetError());
+  Decoded d = decodePicture(file);
+  if (!d.texture) {
+    missing("picture", path, d.error);
     return nullptr;
   }
-  auto tex = textureFromSurface(surface);
-  SDL_FreeSurface(surface);
-  if (tex) tex->setPath(std::string(path));
-  return tex;
+  nativeSize = d.nativeSize;
+  d.texture->setPath(std::string(path));
+  return d.texture;
+}
+
+void Resources::prefetchSprites(const std::vector<std::string>& paths) {
+  struct Job {
+    std::string path;
+    fs::path file;
+    Decoded result;
+  };
+  std::vector<Job> jobs;
+  for (const std::string& path : paths) {
+    if (sprites_.contains(path)) continue;
+    bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == path; });
+    fs::path file = queued ? fs::path() : resolve(path, {".svg", ".png"});
+    if (!file.empty()) jobs.push_back({path, std::move(file), {}});  // a miss is left to sprite()
+  }
+  if (jobs.empty()) return;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].result = decodePicture(jobs[i].file);
+  };
+  const size_t helpers =
+      std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Job& j : jobs) {
+    std::shared_ptr<Sprite> sprite;
+    if (j.result.texture) {
+      j.result.texture->setPath(j.path);
+      sprite = spriteOf(j.result.texture, j.result.nativeSize, j.path);
+    } else {
+      missing("picture", j.path, j.result.error);
+    }
+    sprites_.emplace(j.path, Cached<Sprite>{sprite, ++lookups_});
+  }
+}
+
+void Resources::prefetchPicturesOf(const nlohmann::json& description) {
+  std::vector<std::string> pictures;
+  std::vector<std::string> templates;  // seen, so a template naming itself ends
+  auto walk = [&](auto& self, const nlohmann::json& j) -> void {
+    if (j.is_string()) {
+      const std::string& v = j.get_ref<const std::string&>();
+      if (v.starts_with("Sprite/")) {
+        pictures.push_back(v);
+      } else if (v.starts_with("Prefab/") && std::find(templates.begin(), templates.end(), v) == templates.end()) {
+        templates.push_back(v);
+        if (resolve(v, {".json"}).empty()) return;  // reported when the scene asks for it
+        if (auto t = templ(v)) self(self, t->root());
+      }
+    } else if (j.is_structured()) {
+      for (const auto& item : j) self(self, item);
+    }
+  };
+  walk(walk, description);
+  prefetchSprites(pictures);
 }
 
 std::shared_ptr<Sprite> Resources::sprite(std::string_view path) {
@@ -136,9 +219,7 @@ std::shared_ptr<Sprite> Resources::sprite(std::string_view path) {
   fs::path file;
   Vec2 native;
   std::shared_ptr<Sprite> result;
-  if (auto tex = loadPicture(path, file, native))
-    result = std::make_shared<Sprite>(tex, IntRect{0, 0, tex->width(), tex->height()}, native,
-                                      std::string(path));
+  if (auto tex = loadPicture(path, file, native)) result = spriteOf(tex, native, path);
   sprites_.emplace(std::string(path), Cached<Sprite>{result, ++lookups_});  // a miss too: logged once
   return result;
 }

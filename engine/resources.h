@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/texture.h"
 
@@ -82,6 +83,14 @@ class Resources {
   std::shared_ptr<Template> templ(std::string_view path);     // .json
   // "" or "default": a system font covering Latin and Chinese.
   std::shared_ptr<Font> font(std::string_view path = "");
+  // Decodes the pictures at these paths that are not cached yet, spread
+  // over the machine's cores, so that the sprite() calls of a scene being
+  // built find them ready. A path with no file is left for sprite() to report.
+  void prefetchSprites(const std::vector<std::string>& paths);
+  // Prefetches every picture a scene or template description names
+  // ("Sprite/..." values), those of the templates it names ("Prefab/...")
+  // included. Called before a scene is built.
+  void prefetchPicturesOf(const nlohmann::json& description);
 
   // The file for a resource path with one of the extensions, or empty. A
   // path that is absolute or climbs out of the assets folder is refused.

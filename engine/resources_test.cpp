@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/testing/temp_dir.h"
 
 namespace engine {
@@ -68,6 +69,49 @@ TEST_F(ResourcesTest, PicturesInUseCostNothingAndEditableThingsAlwaysGo) {
   EXPECT_EQ(resources().sprite("Sprite/a"), held);
   EXPECT_TRUE(texture.expired()) << "an edited texture must not reach the next visit";
   EXPECT_TRUE(templ.expired());
+}
+
+TEST_F(ResourcesTest, PrefetchedPicturesAreTheOnesASceneWouldDecode) {
+  dir.write("Sprite/d.svg", kSquare);  // the same picture under another name, decoded the usual way
+  std::vector<std::string> errors;
+  resetLogOnce();
+  ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+    if (level == LogLevel::Error) errors.emplace_back(t);
+  });
+  resources().prefetchSprites({"Sprite/a", "Sprite/b", "Sprite/a", "Sprite/none", "Sprite/c"});
+  EXPECT_TRUE(errors.empty()) << "a missing picture is reported when a scene asks for it";
+  for (const char* name : {"a", "b", "c"}) std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
+
+  auto usual = resources().sprite("Sprite/d");
+  ASSERT_TRUE(usual);
+  for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"}) {
+    SCOPED_TRACE(path);
+    auto s = resources().sprite(path);
+    ASSERT_TRUE(s) << "decoded ahead, so the file is no longer needed";
+    EXPECT_EQ(s->path(), path);
+    EXPECT_EQ(s->nativeSize(), usual->nativeSize());
+    ASSERT_EQ(s->texture()->width(), usual->texture()->width());
+    ASSERT_EQ(s->texture()->height(), usual->texture()->height());
+    EXPECT_EQ(s->texture()->getPixels({0, 0, s->texture()->width(), s->texture()->height()}),
+              usual->texture()->getPixels({0, 0, usual->texture()->width(), usual->texture()->height()}));
+  }
+  EXPECT_EQ(resources().sprite("Sprite/none"), nullptr);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(ResourcesTest, ASceneDescriptionsPicturesAndThoseOfItsTemplatesAreDecodedAhead) {
+  dir.write("Prefab/holder.json",
+            R"({"object": {"name": "h", "components": [{"type": "Image", "sprite": "Sprite/b"}],
+                "children": [{"name": "again", "template": "Prefab/holder"}]}})");
+  auto scene = nlohmann::json::parse(R"([
+    {"name": "bg", "components": [{"type": "Image", "sprite": "Sprite/a"}]},
+    {"name": "list", "components": [{"type": "Thing", "frames": ["Sprite/c", "Audio/x", 3]}]},
+    {"name": "copy", "template": "Prefab/holder"},
+    {"name": "broken", "template": "Prefab/none"}
+  ])");
+  resources().prefetchPicturesOf(scene);
+  for (const char* name : {"a", "b", "c"}) std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
+  for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"}) EXPECT_TRUE(resources().sprite(path)) << path;
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ bool SceneManager::switchTo(Parsed parsed) {
   std::vector<Object*> roots;
   std::vector<std::string> errors;
   std::string file = fileOf(parsed.name).string();
+  if (beforeBuild) beforeBuild(parsed.doc["objects"]);
   if (!buildObjects(world_, parsed.doc["objects"], file, staging, roots, errors)) {
     for (auto& e : errors) logError("scene not loaded: {}", e);
     world_.releaseStaging(*staging);

@@ -42,6 +42,9 @@ class SceneManager {
 
   // Called after each successful switch with the new scene's name.
   std::function<void(const std::string&)> onLoaded;
+  // Called with a parsed scene's objects just before they are built (the
+  // engine decodes the scene's pictures ahead, on all cores).
+  std::function<void(const Json& objects)> beforeBuild;
 
  private:
   struct Parsed {
