@@ -148,6 +148,44 @@ void Object::adopt(std::unique_ptr<Object> child, int index) {
     children_.insert(children_.begin() + index, std::move(child));
 }
 
+namespace {
+bool sameLinearPart(const Mat4& a, const Mat4& b) {
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r)
+      if (std::fabs(a.m[c][r] - b.m[c][r]) > 1e-5f * std::max(1.f, std::fabs(b.m[c][r]))) return false;
+  return true;
+}
+
+// Splits the linear part of `m` into Euler degrees (as Mat4::rotation
+// applies them: z, then x, then y) and a scale. A mirror goes to the x
+// scale. A shear (a non-uniform scale above a turned child) has no exact
+// turn and scale; the nearest is taken. A zero scale leaves both as they are.
+void decomposeTurnAndScale(const Mat4& m, Vec3& euler, Vec3& scale) {
+  Vec3 col[3];
+  for (int c = 0; c < 3; ++c) col[c] = {m.m[c][0], m.m[c][1], m.m[c][2]};
+  Vec3 s{col[0].length(), col[1].length(), col[2].length()};
+  if (s.x < 1e-12f || s.y < 1e-12f || s.z < 1e-12f) return;
+  if (dot(cross(col[0], col[1]), col[2]) < 0) s.x = -s.x;
+  Mat4 r;
+  for (int c = 0; c < 3; ++c) {
+    float len = c == 0 ? s.x : c == 1 ? s.y : s.z;
+    r.m[c] = {col[c].x / len, col[c].y / len, col[c].z / len, 0};
+  }
+  float sinX = std::clamp(-r.m[2][1], -1.f, 1.f);
+  Vec3 e;
+  e.x = std::asin(sinX);
+  if (std::fabs(sinX) < 0.99999f) {
+    e.y = std::atan2(r.m[2][0], r.m[2][2]);
+    e.z = std::atan2(r.m[0][1], r.m[1][1]);
+  } else {  // straight up or down: the y and z turns are one; put it all on y
+    e.y = std::atan2(-r.m[0][2], r.m[0][0]);
+    e.z = 0;
+  }
+  euler = e * kRadToDeg + Vec3{0, 0, 0};  // + 0: no -0 in dumps
+  scale = s;
+}
+}  // namespace
+
 void Object::setParent(Object* parent, bool keepWorld) {
   assert(parent != this && (!parent || !parent->isDescendantOf(this)));
   if (parent == parent_ && parent) return;
@@ -161,7 +199,11 @@ void Object::setParent(Object* parent, bool keepWorld) {
     world_->putRoot(std::move(self));
   if (keepWorld) {
     Mat4 parentInv = parent ? parent->worldMatrix().inverseAffine() : Mat4{};
-    setLocalPosition(parentInv.transformPoint(world.origin()));
+    Mat4 local = parentInv * world;
+    setLocalPosition(local.origin());
+    // The turn and scale only change where the new parent's differ from the
+    // old one's, so the stored angles stay as they were written otherwise.
+    if (!sameLinearPart(local, localMatrix())) decomposeTurnAndScale(local, euler_, scale_);
   }
   propagateActive(was);
 }

@@ -69,7 +69,9 @@ class Object {
   void setAsFirstSibling() { setSiblingIndex(0); }
   void setAsLastSibling();
   // Moves this object under `parent` (null: a root of the running scene), as
-  // its last child. Keeps the local transform unless keepWorld is true.
+  // its last child. Keeps the local transform, or with keepWorld the world
+  // position, turn and scale (a shear, from a non-uniform scale above a
+  // turned object, has no exact local form and is approximated).
   void setParent(Object* parent, bool keepWorld = false);
 
   // --- transform --------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -347,6 +349,58 @@ TEST_F(WorldTest, FindResolvesAnIndexOnTheFirstSegmentAsPathWritesIt) {
       {"card/face[1]", cards[2]->child(1)},  // a plain first name tries every card
   };
   for (const Case& c : cases) EXPECT_EQ(world.find(c.path), c.want) << c.path;
+}
+
+TEST_F(WorldTest, ReparentingKeepingTheWorldKeepsPositionTurnAndScale) {
+  struct Pose {
+    Vec3 position, euler, scale;
+  };
+  struct Case {
+    const char* what;
+    Pose from;
+    std::optional<Pose> to;  // none: to the root
+    Pose child;
+  };
+  const Case cases[] = {
+      {"turned, scaled parent to the root", {{100, 50, 0}, {0, 0, 30}, {2, 2, 1}}, std::nullopt,
+       {{10, 0, 0}, {0, 0, 15}, {1, 3, 1}}},
+      {"root to a turned, shrunk parent", {{}, {}, {1, 1, 1}}, Pose{{-40, 20, 5}, {0, 0, -45}, {0.5f, 0.5f, 1}},
+       {{30, 40, 0}, {0, 0, 100}, {1, 2, 1}}},
+      {"turned in 3D to the root", {{1, 2, 3}, {20, 40, 10}, {1.5f, 1.5f, 1.5f}}, std::nullopt,
+       {{4, 5, 6}, {5, -30, 60}, {1, 2, 3}}},
+      {"mirrored parent to the root", {{0, 0, 0}, {0, 0, 0}, {-1, 1, 1}}, std::nullopt,
+       {{20, 0, 0}, {0, 0, 30}, {1, 1, 1}}},
+  };
+  auto place = [](Object* o, const Pose& p) {
+    o->setLocalPosition(p.position);
+    o->setLocalEuler(p.euler);
+    o->setLocalScale(p.scale);
+  };
+  for (const Case& c : cases) {
+    Object* from = world.createObject("from");
+    place(from, c.from);
+    Object* to = nullptr;
+    if (c.to) place(to = world.createObject("to"), *c.to);
+    Object* child = world.createObject("child", from);
+    place(child, c.child);
+    Mat4 before = child->worldMatrix();
+    child->setParent(to, true);
+    ASSERT_EQ(child->parent(), to) << c.what;
+    Mat4 after = child->worldMatrix();
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(after.m[col][row], before.m[col][row], 1e-3f * std::max(1.f, std::fabs(before.m[col][row])))
+            << c.what << ": column " << col << ", row " << row;
+    world.clearScene();
+  }
+  // Where only the position moves, the angles stay as they were set.
+  Object* tray = world.createObject("tray");
+  tray->setLocalPosition({300, 0, 0});
+  Object* cup = world.createObject("cup", tray);
+  cup->setLocalEuler({0, 0, 270});
+  cup->setParent(nullptr, true);
+  EXPECT_EQ(cup->localEuler(), (Vec3{0, 0, 270}));
+  EXPECT_EQ(cup->localPosition(), (Vec3{300, 0, 0}));
 }
 
 TEST_F(WorldTest, UiRectangleFollowsAnchorsInsideItsParent) {
