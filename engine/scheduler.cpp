@@ -2,6 +2,8 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -51,16 +53,20 @@ void Scheduler::park(Running& r, float now) {
 }
 
 namespace {
-void reportError(Routine& r, const Component* owner) {
-  if (auto e = r.promise().error) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-      logError("a routine of \"{}\" failed: {}", owner ? owner->name() : "?", ex.what());
-    } catch (...) {
-      logError("a routine of \"{}\" failed", owner ? owner->name() : "?");
-    }
+// One error line naming the component and its object; the failed work is dropped.
+void reportFailure(const Component* owner, std::string_view what, std::exception_ptr e) {
+  std::string who = owner ? fmt::format("{} on \"{}\"", owner->type().name(), owner->name()) : "a component";
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    logError("{}: {} failed: {}", who, what, ex.what());
+  } catch (...) {
+    logError("{}: {} failed", who, what);
   }
+}
+
+void reportError(Routine& r, const Component* owner) {
+  if (auto e = r.promise().error) reportFailure(owner, "a routine", e);
 }
 }  // namespace
 
@@ -115,8 +121,15 @@ void Scheduler::step(float now) {
   }
   std::stable_sort(dueNow_.begin(), dueNow_.end(),
                    [](const Call& a, const Call& b) { return a.due < b.due; });
-  for (size_t i = 0; i < dueNow_.size(); ++i)
-    if (Component* target = dueNow_[i].target.get()) target->callMethod(dueNow_[i].method);
+  for (size_t i = 0; i < dueNow_.size(); ++i) {
+    Component* target = dueNow_[i].target.get();
+    if (!target) continue;
+    try {
+      target->callMethod(dueNow_[i].method);
+    } catch (...) {
+      reportFailure(target, "the delayed call \"" + dueNow_[i].method + "\"", std::current_exception());
+    }
+  }
   dueNow_.clear();
 
   // Routines: resume those whose wait is over, while their object is active.
@@ -133,7 +146,16 @@ void Scheduler::step(float now) {
     auto& p = r->routine.promise();
     switch (p.kind) {
       case Routine::WaitKind::Seconds: ready = now >= r->due; break;
-      case Routine::WaitKind::Until: ready = !p.until || p.until(); break;
+      case Routine::WaitKind::Until:
+        try {
+          ready = !p.until || p.until();
+        } catch (...) {
+          reportFailure(owner, "the wait condition of a routine", std::current_exception());
+          routines_[i].ownerRaw = nullptr;
+          continue;
+        }
+        r = &routines_[i];  // the condition may have started routines and moved the list
+        break;
       default: ready = r->startedFrame < step_; break;
     }
     if (!ready) continue;

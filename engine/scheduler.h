@@ -10,6 +10,9 @@
 //    destroying the object ends the routine for good (it never resumes).
 //  - work due at the same time runs in the order it was scheduled; work
 //    scheduled while the scheduler runs waits for the next frame.
+//  - a delayed call or a routine (its body or its wait condition) that
+//    throws is logged once, naming the component and its object, and
+//    dropped; the rest of the step and the frame go on.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -81,6 +83,16 @@ class Referee : public Component {
   }
 };
 ENGINE_REGISTER_COMPONENT(Referee)
+
+// Breaks when asked to: from a delayed call, a wait condition or a routine.
+class Vase : public Component {
+  ENGINE_COMPONENT(Vase, Component)
+ public:
+  void Crack() { throw std::runtime_error("cracked"); }
+  void Ring() { gTrace.push_back("Ring"); }
+  static void describe(TypeBuilder<Vase>& t) { t.method("Crack", &Vase::Crack).method("Ring", &Vase::Ring); }
+};
+ENGINE_REGISTER_COMPONENT(Vase)
 
 class WorldTest : public ::testing::Test {
  protected:
@@ -558,6 +570,71 @@ TEST_F(SchedulerTest, RoutineStartingRoutinesWhileResumedGoesOn) {
   for (int i = 0; i < 16; ++i) want.push_back("piece" + std::to_string(i));
   EXPECT_EQ(steps, want);
   EXPECT_EQ(world.scheduler().routineCount(), 0u);
+}
+
+Routine crackOnTheSecondCheck(int& checks) {
+  co_await WaitUntil{[&checks] {
+    if (++checks > 1) throw std::runtime_error("cracked");
+    return false;
+  }};
+  gTrace.push_back("past the wait");
+}
+
+Routine crackAfterAFrame() {
+  co_await NextFrame{};
+  throw std::runtime_error("cracked");
+}
+
+Routine tickEachFrame() {
+  for (;;) {
+    gTrace.push_back("tick");
+    co_await NextFrame{};
+  }
+}
+
+TEST_F(SchedulerTest, FailingCallOrRoutineIsLoggedOnceAndTheFrameGoesOn) {
+  int checks = 0;
+  struct Case {
+    const char* what;
+    std::function<void(Vase&)> start;
+  };
+  const Case cases[] = {
+      {"delayed call",
+       [](Vase& v) {
+         v.invoke("Crack", 0.25f);
+         v.invoke("Ring", 0.25f);  // due in the same step, after the failing one
+       }},
+      {"wait condition", [&](Vase& v) { v.startRoutine(crackOnTheSecondCheck(checks)); }},
+      {"routine body", [](Vase& v) { v.startRoutine(crackAfterAFrame()); }},
+  };
+  auto count = [](const char* entry) { return std::count(gTrace.begin(), gTrace.end(), entry); };
+  for (const Case& c : cases) {
+    gTrace.clear();
+    checks = 0;
+    std::vector<std::string> errors;
+    ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+      if (level == LogLevel::Error) errors.emplace_back(t);
+    });
+    auto* vase = world.createObject("vase")->addComponent<Vase>();
+    auto* shelf = world.createObject("shelf")->addComponent<Probe>();
+    shelf->tag = "shelf";
+    shelf->startRoutine(tickEachFrame());
+    c.start(*vase);
+    EXPECT_NO_THROW(frames(3)) << c.what;
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find("Vase on \"vase\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("cracked"), std::string::npos) << errors[0];
+    EXPECT_EQ(count("Ring"), std::string(c.what) == "delayed call" ? 1 : 0) << c.what;
+    EXPECT_EQ(count("past the wait"), 0) << c.what;
+    EXPECT_EQ(world.scheduler().routineCount(), 1u) << c.what << ": only the shelf's routine is left";
+    EXPECT_EQ(world.scheduler().callCount(), 0u) << c.what;
+    auto ticks = count("tick"), updates = count("shelf:update");
+    EXPECT_NO_THROW(frames(1)) << c.what;
+    EXPECT_EQ(count("tick"), ticks + 1) << c.what;
+    EXPECT_EQ(count("shelf:update"), updates + 1) << c.what;
+    EXPECT_EQ(errors.size(), 1u) << c.what;
+    world.clearScene();
+  }
 }
 
 }  // namespace
