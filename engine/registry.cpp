@@ -1,6 +1,9 @@
 // The component type registry and the codecs of plain field values.
 #include "engine/registry.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -97,11 +100,21 @@ bool readValue(const Json& j, int& v, LoadContext&) {
   v = static_cast<int>(x);
   return true;
 }
-bool readValue(const Json& j, float& v, LoadContext&) {
+namespace {
+// A number past float's range would read as infinity; it is refused instead.
+bool readFloat(const Json& j, float& v, LoadContext& ctx) {
   if (!j.is_number()) return false;
-  v = j.get<float>();
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
+    ctx.errors.push_back(ctx.objectPath + ": " + j.dump() + " is beyond the range of float");
+    return false;
+  }
+  v = static_cast<float>(d);
   return true;
 }
+}  // namespace
+
+bool readValue(const Json& j, float& v, LoadContext& ctx) { return readFloat(j, v, ctx); }
 bool readValue(const Json& j, double& v, LoadContext&) {
   if (!j.is_number()) return false;
   v = j.get<double>();
@@ -114,29 +127,27 @@ bool readValue(const Json& j, std::string& v, LoadContext&) {
 }
 
 namespace {
-bool readFloats(const Json& j, float* out, size_t min, size_t max) {
+bool readFloats(const Json& j, float* out, size_t min, size_t max, LoadContext& ctx) {
   if (!j.is_array() || j.size() < min || j.size() > max) return false;
-  for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!j[i].is_number() || !readFloat(j[i], out[i], ctx)) return false;
   return true;
 }
 }  // namespace
 
-bool readValue(const Json& j, Vec2& v, LoadContext&) {
+bool readValue(const Json& j, Vec2& v, LoadContext& ctx) {
   float f[2];
-  if (!readFloats(j, f, 2, 2)) return false;
+  if (!readFloats(j, f, 2, 2, ctx)) return false;
   v = {f[0], f[1]};
   return true;
 }
-bool readValue(const Json& j, Vec3& v, LoadContext&) {
+bool readValue(const Json& j, Vec3& v, LoadContext& ctx) {
   float f[3] = {0, 0, 0};
-  if (!readFloats(j, f, 2, 3)) return false;  // z may be left out
+  if (!readFloats(j, f, 2, 3, ctx)) return false;  // z may be left out
   v = {f[0], f[1], f[2]};
   return true;
 }
-bool readValue(const Json& j, Color& v, LoadContext&) {
+bool readValue(const Json& j, Color& v, LoadContext& ctx) {
   if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
     std::string s = j.get<std::string>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
@@ -154,7 +165,7 @@ bool readValue(const Json& j, Color& v, LoadContext&) {
     return true;
   }
   float f[4] = {1, 1, 1, 1};
-  if (!readFloats(j, f, 3, 4)) return false;
+  if (!readFloats(j, f, 3, 4, ctx)) return false;
   v = {f[0], f[1], f[2], f[3]};
   return true;
 }

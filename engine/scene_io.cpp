@@ -29,9 +29,12 @@ struct Builder {
   template <typename T>
   bool readKey(const Json& j, const char* key, T& out, LoadContext& ctx, const std::string& where) {
     if (!j.contains(key)) return true;
+    ctx.objectPath = ctx.file + ": " + where + ", " + key;
+    size_t known = ctx.errors.size();  // a value out of range reports itself
     if (readValue(j[key], out, ctx)) return true;
-    fail(ctx, where, std::string("\"") + key + "\" should be " + FieldTraits<T>::name() + ", not " +
-                         describeJsonType(j[key]));
+    if (ctx.errors.size() == known)
+      fail(ctx, where, std::string("\"") + key + "\" should be " + FieldTraits<T>::name() + ", not " +
+                           describeJsonType(j[key]));
     return false;
   }
 
