@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -220,6 +221,13 @@ Json writeValue(const std::shared_ptr<Template>& v, const SaveContext&) {
 }
 Json writeValue(const std::shared_ptr<Font>& v, const SaveContext&) {
   return v ? Json(v->path()) : Json(nullptr);
+}
+
+Json writeUnnamedEnum(long long value, std::string_view firstName, const std::string& allNames,
+                      const SaveContext& ctx) {
+  logError("{}: {} is not {}; written as \"{}\"", ctx.where.empty() ? "a field" : ctx.where, value,
+           allNames, firstName);
+  return std::string(firstName);
 }
 
 std::string refPath(const Object* o, const SaveContext& ctx) {

@@ -37,9 +37,10 @@ struct LoadContext {
   void error(std::string_view field, std::string_view what);
 };
 
-// How the dump and the saver name objects.
+// How the dump and the saver name objects, and where they are (for messages).
 struct SaveContext {
   std::function<std::string(const Object*)> pathOf;
+  std::string where;  // "Canvas/lion, Image.color"
 };
 
 // Maps the objects of a copied hierarchy to their copies, so references
@@ -143,6 +144,10 @@ Json writeValue(const std::shared_ptr<Template>& v, const SaveContext&);
 Json writeValue(const std::shared_ptr<Font>& v, const SaveContext&);
 
 std::string describeJsonType(const Json& j);
+// An enum value with no name: logged, and written as the first name so that
+// what is written loads back.
+Json writeUnnamedEnum(long long value, std::string_view firstName, const std::string& allNames,
+                      const SaveContext& ctx);
 std::string refPath(const Object* o, const SaveContext& ctx);
 
 template <typename T>
@@ -240,8 +245,9 @@ template <typename T>
 Json writeAny(const T& v, const SaveContext& ctx) {
   if constexpr (std::is_enum_v<T>) {
     constexpr auto& names = EnumNames<T>::names;
-    auto i = static_cast<size_t>(v);
-    return i < names.size() ? Json(names[i]) : Json(static_cast<int>(i));
+    auto i = static_cast<long long>(v);
+    return i >= 0 && i < static_cast<long long>(names.size()) ? Json(names[i])
+                                                              : writeUnnamedEnum(i, names[0], FieldTraits<T>::name(), ctx);
   } else if constexpr (detail::IsRef<T>::value) {
     auto* t = v.get();
     if (!t) return nullptr;

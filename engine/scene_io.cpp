@@ -348,7 +348,10 @@ Json dumpObject(const Object& o, const ScreenRectFn& screenRect) {
     Json cj;
     cj["type"] = c->type().name();
     cj["enabled"] = c->enabled();
-    for (const FieldInfo* f : c->type().allFields()) cj[f->name] = f->write(*c, save);
+    for (const FieldInfo* f : c->type().allFields()) {
+      save.where = j["path"].get<std::string>() + ", " + c->type().name() + "." + f->name;
+      cj[f->name] = f->write(*c, save);
+    }
     comps.push_back(std::move(cj));
   }
   j["components"] = std::move(comps);

@@ -247,6 +247,26 @@ TEST_F(SceneIoTest, DumpLoadsBackAsTheSameTree) {
   EXPECT_EQ(first["objects"][0]["children"][2]["components"][0]["target"], "Canvas/piece[1]");
 }
 
+TEST_F(SceneIoTest, UnnamedEnumValueIsLoggedAndDumpedAsOneThatLoadsBack) {
+  ASSERT_TRUE(engine->scenes().loadNow("good"));
+  world().find("Canvas/boss")->getComponent<Holder>()->mood = static_cast<Mood>(5);
+  std::vector<std::string> errors;
+  Json dump;
+  {
+    ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+      if (level == LogLevel::Error) errors.emplace_back(t);
+    });
+    dump = dumpWorld(world(), "good", nullptr);
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Canvas/boss, Holder.mood"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("5"), std::string::npos) << errors[0];
+  EXPECT_EQ(dump["objects"][0]["children"][2]["components"][0]["mood"], "happy");
+  dir.write("Scenes/again.json", dump.dump(2));
+  ASSERT_TRUE(engine->scenes().loadNow("again"));
+  EXPECT_EQ(world().find("Canvas/boss")->getComponent<Holder>()->mood, Mood::Happy);
+}
+
 TEST_F(SceneIoTest, CopyIsDeepAndPointsInsideItself) {
   ASSERT_TRUE(engine->scenes().loadNow("good"));
   Object* canvas = world().find("Canvas");
