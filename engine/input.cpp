@@ -48,6 +48,15 @@ void Input::beginFrame() {
         isMouse ? mouseChanged
                 : std::find(touchChanged.begin(), touchChanged.end(), r.id) != touchChanged.end();
     if (seen) break;
+    if (r.kind == Kind::MousePress && mouseHeld_) {
+      // Its release was lost (the window lost focus while it was held):
+      // this frame sees the button come up, the press waits for the next.
+      mousePos_ = r.pos;
+      mouseUp_ = true;
+      mouseHeld_ = false;
+      mouseChanged = true;
+      continue;
+    }
     if (transition) {
       if (isMouse)
         mouseChanged = true;

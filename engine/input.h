@@ -46,7 +46,9 @@ class Input {
   void touchCancel(int id, Vec2 p);
   // Applies queued events. After a press or release of a pointer, its later
   // events (its release, its moves) wait for the next frame, so every press
-  // is seen in at least one frame, where it happened.
+  // is seen in at least one frame, where it happened. A mouse press while
+  // the button is held (its release was lost) is seen as a release in one
+  // frame, then as a press in the next.
   void beginFrame();
   void clear();
 

@@ -58,5 +58,36 @@ TEST_F(InputFoldingTest, QuickStrokeWithinOneFrameIsPressedWhereItBegan) {
   }
 }
 
+TEST_F(InputFoldingTest, MousePressWhoseReleaseWasLostIsAReleaseThenANewPress) {
+  const Vec2 first{100, 200}, second{500, 900};
+  struct Frame {
+    std::function<void(Input&)> feed;  // before the frame
+    bool down, held, up;
+    Vec2 where;
+  };
+  const Frame frames[] = {
+      {[&](Input& in) { in.mousePress(first); }, true, true, false, first},
+      // The window lost focus: no release came before the next press.
+      {[&](Input& in) {
+         in.mousePress(second);
+         in.mouseRelease(second);
+       },
+       false, false, true, second},
+      {[](Input&) {}, true, true, false, second},
+      {[](Input&) {}, false, false, true, second},
+      {[](Input&) {}, false, false, false, second},
+  };
+  int n = 0;
+  for (const Frame& f : frames) {
+    f.feed(input);
+    input.beginFrame();
+    EXPECT_EQ(input.mouseButtonDown(), f.down) << "frame " << n;
+    EXPECT_EQ(input.mouseButton(), f.held) << "frame " << n;
+    EXPECT_EQ(input.mouseButtonUp(), f.up) << "frame " << n;
+    EXPECT_EQ(input.mousePosition(), f.where) << "frame " << n;
+    ++n;
+  }
+}
+
 }  // namespace
 }  // namespace engine
