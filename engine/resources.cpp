@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -19,7 +22,16 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-Resources::Resources(fs::path assetsDir) : dir_(std::move(assetsDir)) {}
+Resources::Resources(fs::path assetsDir) : dir_(std::move(assetsDir)) {
+#ifdef __GLIBC__
+  // Pictures are large buffers, made on several threads and freed scenes
+  // later. Left to the heap, each thread's arena keeps what it once held
+  // (a tour of every scene peaked at 410 MB); mapped on their own, they go
+  // back to the system when freed (250 MB).
+  static const bool once = (mallopt(M_MMAP_THRESHOLD, 256 * 1024), true);
+  (void)once;
+#endif
+}
 
 bool Resources::isSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;

@@ -405,6 +405,12 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
       SceneStats& st = stats(device, sceneManager.activeName());
       st.peakRssKb = std::max(st.peakRssKb, residentKb());
     }
+    // Passes are compared like for like: each ends back in its first scene,
+    // a few frames in, with the cache's unused pictures (bounded, and
+    // different depending on where the tour wandered) let go.
+    if (!scenes.empty() && sceneManager.loadNow(scenes.front()))
+      for (int i = 0; i < 10; ++i) engine->frame(dt);
+    engine->resources().trim(0);
     malloc_trim(0);
     report.memory.push_back({device, pass, residentKb(), peakResidentKb()});
   }
@@ -416,6 +422,15 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
 }
 
 }  // namespace
+
+double memoryGrowthMb(const std::vector<PassMemory>& memory, const std::string& device) {
+  std::vector<long> kb;
+  for (const PassMemory& m : memory)
+    if (m.device == device && m.pass >= 2) kb.push_back(m.rssKb);
+  if (kb.size() < 2) return 0;
+  const auto middle = kb.begin() + static_cast<long>(kb.size() / 2);
+  return (*std::max_element(middle, kb.end()) - *std::max_element(kb.begin(), middle)) / 1024.0;
+}
 
 SoakReport runSoak(const SoakOptions& options) {
   Soak soak(options);
@@ -432,19 +447,11 @@ SoakReport runSoak(const SoakOptions& options) {
   if (options.maxGrowthMb >= 0 && options.passes >= 3) {
     for (auto type : options.devices) {
       std::string device = engine::deviceTypeName(type);
-      const PassMemory *second = nullptr, *last = nullptr;
-      for (auto& m : soak.report.memory)
-        if (m.device == device) {
-          if (m.pass == 2) second = &m;
-          last = &m;
-        }
-      if (!second || !last) continue;
-      double growth = (last->rssKb - second->rssKb) / 1024.0;
+      double growth = memoryGrowthMb(soak.report.memory, device);
       if (growth > options.maxGrowthMb)
         soak.fail({device, "", "", options.seed, 0, 0,
-                   fmt::format(
-                       "resident memory grew {:.1f} MB from pass 2 to pass {} (allowed {:.1f} MB)",
-                       growth, last->pass, options.maxGrowthMb)});
+                   fmt::format("resident memory grew {:.1f} MB over passes 2 to {} (allowed {:.1f} MB)",
+                               growth, options.passes, options.maxGrowthMb)});
     }
   }
   return soak.report;

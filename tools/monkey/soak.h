@@ -84,7 +84,7 @@ struct SoakOptions {
   double loadBudgetMs = defaultLoadBudgetMs();
   int width = 1080, height = 1920;
   long renderEvery = 0;           // rasterise one frame in this many (0: never)
-  double maxGrowthMb = -1;        // >= 0: fail when memory grows more from pass 2 to the last
+  double maxGrowthMb = -1;        // >= 0: fail when memory grows more (memoryGrowthMb)
   std::FILE* progress = nullptr;  // a line per scene visit, when set
   // > 0: a wall-clock limit for each device's run. Each scene gets an equal
   // share of what is left and ends early when its share is used, so a short
@@ -133,6 +133,14 @@ struct SoakReport {
   long loadFrames = 0;
   bool ok() const { return failures.empty(); }
 };
+
+// How much a device's resident size grew over its passes, in MB: the
+// highest after the later half of the passes less the highest after the
+// earlier half, from pass 2 on (the first pass fills caches). A leak raises
+// every later pass; the level a scene happens to leave the allocator at
+// moves single passes up and down and is not counted. Negative when no
+// growth; 0 with fewer than 3 passes.
+double memoryGrowthMb(const std::vector<PassMemory>& memory, const std::string& device);
 
 SoakReport runSoak(const SoakOptions& options);
 void printReport(const SoakReport& report, const SoakOptions& options, std::FILE* out);

@@ -252,4 +252,31 @@ TEST(MonkeyChecks, MemoryFiguresComeFromThisProcess) {
   EXPECT_EQ(block[12345], 1);
 }
 
+TEST(MonkeyChecks, MemoryGrowthIsARisingLevelNotAPassThatHappensToBeLow) {
+  struct Case {
+    const char* what;
+    std::vector<double> mbAfterPass;  // from pass 1
+    double low, high;                 // the growth expected, in MB
+  };
+  const Case cases[] = {
+      {"flat", {88, 88, 88, 88, 88, 88, 88, 88, 88, 88}, 0, 0},
+      {"a low second pass, then the usual level", {88, 72, 88, 75, 86, 89, 88, 89, 89, 74}, 0, 2},
+      {"the first pass filling caches", {40, 88, 88, 88, 88}, 0, 0},
+      {"a leak of 2 MB a pass", {80, 82, 84, 86, 88, 90, 92, 94, 96, 98}, 8, 10},
+      {"a leak under the noise", {88, 72, 91, 76, 94, 80, 97, 84, 100, 88}, 5, 7},
+      {"two passes: nothing to compare", {80, 120}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<monkey::PassMemory> memory;
+    for (size_t i = 0; i < c.mbAfterPass.size(); ++i) {
+      memory.push_back({"desktop", static_cast<int>(i) + 1, static_cast<long>(c.mbAfterPass[i] * 1024), 0});
+      memory.push_back({"handheld", static_cast<int>(i) + 1, 500 * 1024 * static_cast<long>(i + 1), 0});
+    }
+    double growth = monkey::memoryGrowthMb(memory, "desktop");
+    EXPECT_GE(growth, c.low);
+    EXPECT_LE(growth, c.high);
+  }
+}
+
 }  // namespace
