@@ -215,7 +215,11 @@ void Resources::prefetchPicturesOf(const nlohmann::json& description) {
         if (resolve(v, {".json"}).empty()) return;  // reported when the scene asks for it
         if (auto t = templ(v)) self(self, t->root());
       }
-    } else if (j.is_structured()) {
+    } else if (j.is_object()) {
+      // A "texture" field is an editable texture, loaded apart from the sprites.
+      for (const auto& [key, item] : j.items())
+        if (key != "texture") self(self, item);
+    } else if (j.is_array()) {
       for (const auto& item : j) self(self, item);
     }
   };

@@ -88,7 +88,8 @@ class Resources {
   // built find them ready. A path with no file is left for sprite() to report.
   void prefetchSprites(const std::vector<std::string>& paths);
   // Prefetches every picture a scene or template description names
-  // ("Sprite/..." values), those of the templates it names ("Prefab/...")
+  // ("Sprite/..." values, except those of "texture" fields, which are
+  // editable textures), those of the templates it names ("Prefab/...")
   // included. Called before a scene is built.
   void prefetchPicturesOf(const nlohmann::json& description);
 

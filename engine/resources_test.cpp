@@ -107,11 +107,16 @@ TEST_F(ResourcesTest, ASceneDescriptionsPicturesAndThoseOfItsTemplatesAreDecoded
     {"name": "bg", "components": [{"type": "Image", "sprite": "Sprite/a"}]},
     {"name": "list", "components": [{"type": "Thing", "frames": ["Sprite/c", "Audio/x", 3]}]},
     {"name": "copy", "template": "Prefab/holder"},
-    {"name": "broken", "template": "Prefab/none"}
+    {"name": "broken", "template": "Prefab/none"},
+    {"name": "cover", "components": [{"type": "RawImage", "texture": "Sprite/d"}]}
   ])");
+  dir.write("Sprite/d.svg", kSquare);
   resources().prefetchPicturesOf(scene);
-  for (const char* name : {"a", "b", "c"}) std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
+  for (const char* name : {"a", "b", "c", "d"})
+    std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
   for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"}) EXPECT_TRUE(resources().sprite(path)) << path;
+  resetLogOnce();
+  EXPECT_FALSE(resources().sprite("Sprite/d")) << "an editable texture's picture is not decoded as a sprite";
 }
 
 }  // namespace
