@@ -420,10 +420,14 @@ void deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool ent
     if (!self || !o) return;
     if (!c) continue;
     auto* handler = dynamic_cast<TriggerHandler2D*>(c);
-    if (enter)
-      handler->onTriggerEnter2D(*o);
-    else
-      handler->onTriggerExit2D(*o);
+    try {
+      if (enter)
+        handler->onTriggerEnter2D(*o);
+      else
+        handler->onTriggerExit2D(*o);
+    } catch (...) {  // reported, and the other handlers still hear of the touch
+      reportComponentFailure(c, enter ? "onTriggerEnter2D" : "onTriggerExit2D", std::current_exception(), true);
+    }
   }
 }
 }  // namespace

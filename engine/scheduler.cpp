@@ -52,21 +52,26 @@ void Scheduler::park(Running& r, float now) {
   r.startedFrame = stepping_ ? step_ : step_ + 1;
 }
 
-namespace {
-// One error line naming the component and its object; the failed work is dropped.
-void reportFailure(const Component* owner, std::string_view what, std::exception_ptr e) {
+void reportComponentFailure(const Component* owner, std::string_view what, std::exception_ptr e,
+                            bool once) {
   std::string who = owner ? fmt::format("{} on \"{}\"", owner->type().name(), owner->name()) : "a component";
+  std::string line;
   try {
     std::rethrow_exception(e);
   } catch (const std::exception& ex) {
-    logError("{}: {} failed: {}", who, what, ex.what());
+    line = fmt::format("{}: {} failed: {}", who, what, ex.what());
   } catch (...) {
-    logError("{}: {} failed", who, what);
+    line = fmt::format("{}: {} failed", who, what);
   }
+  if (once)
+    logErrorOnce(line);
+  else
+    logError("{}", line);
 }
 
+namespace {
 void reportError(Routine& r, const Component* owner) {
-  if (auto e = r.promise().error) reportFailure(owner, "a routine", e);
+  if (auto e = r.promise().error) reportComponentFailure(owner, "a routine", e);
 }
 }  // namespace
 
@@ -127,7 +132,7 @@ void Scheduler::step(float now) {
     try {
       target->callMethod(dueNow_[i].method);
     } catch (...) {
-      reportFailure(target, "the delayed call \"" + dueNow_[i].method + "\"", std::current_exception());
+      reportComponentFailure(target, "the delayed call \"" + dueNow_[i].method + "\"", std::current_exception());
     }
   }
   dueNow_.clear();
@@ -150,7 +155,7 @@ void Scheduler::step(float now) {
         try {
           ready = !p.until || p.until();
         } catch (...) {
-          reportFailure(owner, "the wait condition of a routine", std::current_exception());
+          reportComponentFailure(owner, "the wait condition of a routine", std::current_exception());
           routines_[i].ownerRaw = nullptr;
           continue;
         }

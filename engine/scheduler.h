@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,13 @@ namespace engine {
 
 class Component;
 class Object;
+
+// One error line for work of a component that threw: naming the
+// component's class, its object and `what` failed, with the exception's
+// text. With `once`, the same line is written only the first time (for
+// hooks that run every frame). The failed work is the caller's to drop.
+void reportComponentFailure(const Component* owner, std::string_view what, std::exception_ptr e,
+                            bool once = false);
 
 class Scheduler {
  public:

@@ -517,19 +517,23 @@ void UiSystem::deliver(Object* target, Stage stage, const PointerEvent& e) {
     Component* c = ref.get();
     if (!c) continue;
     auto* h = dynamic_cast<PointerHandler*>(c);
-    switch (stage) {
-      case Stage::Down:
-        h->onPointerDown(e);
-        break;
-      case Stage::Drag:
-        h->onDrag(e);
-        break;
-      case Stage::Up:
-        h->onPointerUp(e);
-        break;
-      case Stage::Click:
-        h->onPointerClick(e);
-        break;
+    try {
+      switch (stage) {
+        case Stage::Down:
+          h->onPointerDown(e);
+          break;
+        case Stage::Drag:
+          h->onDrag(e);
+          break;
+        case Stage::Up:
+          h->onPointerUp(e);
+          break;
+        case Stage::Click:
+          h->onPointerClick(e);  // a button's listeners run here
+          break;
+      }
+    } catch (...) {  // reported; the press goes on for the other handlers
+      reportComponentFailure(c, "a pointer event", std::current_exception(), true);
     }
   }
 }

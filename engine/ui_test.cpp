@@ -546,6 +546,26 @@ TEST_F(UiButtonTest, ListenerMayClearTheScene) {
   EXPECT_TRUE(world().sceneRoots().empty());
 }
 
+TEST_F(UiButtonTest, AListenerThatThrowsIsReportedOnceAndTheAppGoesOn) {
+  build(DeviceType::Desktop);
+  std::vector<std::string> errors;
+  resetLogOnce();
+  ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+    if (level == LogLevel::Error) errors.emplace_back(t);
+  });
+  left->addListener([] { throw std::out_of_range("no such piece"); });
+  auto* probe = left->object()->addComponent<PointerProbe>();  // after the button
+  for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(play({{Act::Down, kLeft}, {Act::Up, kLeft}}));
+  play({{Act::Down, kRight}, {Act::Up, kRight}});
+  EXPECT_EQ(leftClicks, 3) << "the listeners before the failing one ran";
+  EXPECT_EQ(rightClicks, 1) << "the other button still works";
+  EXPECT_EQ(std::count(probe->seen.begin(), probe->seen.end(), "click"), 3)
+      << "the other handlers on the object still hear every click";
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Button on \"left\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("no such piece"), std::string::npos) << errors[0];
+}
+
 // --- images ----------------------------------------------------------------------
 
 class UiImageTest : public UiTest {

@@ -178,6 +178,20 @@ void World::removeSystem(int id) {
 
 // --- life steps ------------------------------------------------------------
 
+namespace {
+// Runs one life-cycle hook of `c`. A hook that throws is reported (once, for
+// the hooks of every frame) and the frame goes on: a fault in one piece of a
+// game must not take the whole app down in a child's hands.
+template <typename Hook>
+void guarded(Component& c, const char* name, bool everyFrame, Hook&& hook) {
+  try {
+    hook();
+  } catch (...) {
+    reportComponentFailure(&c, name, std::current_exception(), everyFrame);
+  }
+}
+}  // namespace
+
 void World::componentAdded(Component& c) {
   if (awakeSuspended() || !c.object_->activeInHierarchy()) return;
   wake(c);
@@ -188,21 +202,21 @@ void World::wake(Component& c) {
   if (c.destroyed() || !c.object_->activeInHierarchy()) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    c.awake();
+    guarded(c, "awake", false, [&] { c.awake(); });
   }
   if (c.enabled_ && !c.live_ && !c.destroyed() && c.object_->activeInHierarchy()) enable(c);
 }
 
 void World::enable(Component& c) {
   c.live_ = true;
-  c.onEnable();
+  guarded(c, "onEnable", false, [&] { c.onEnable(); });
   if (!c.started_) startQueue_.emplace_back(&c);
 }
 
 void World::disable(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  c.onDisable();
+  guarded(c, "onDisable", false, [&] { c.onDisable(); });
 }
 
 void World::resumeAwake(const std::vector<Object*>& trees) {
@@ -280,7 +294,7 @@ void World::releaseNow(Object& o) {
       Component& c = *cur->components_[i];
       if (c.awoken_) {
         c.awoken_ = false;
-        c.onDestroy();
+        guarded(c, "onDestroy", false, [&] { c.onDestroy(); });
       }
     }
   auto self = o.detach();
@@ -327,7 +341,7 @@ void World::endFrame() {
       disable(*c);
       scheduler_.cancelCalls(*c);
       scheduler_.stopRoutines(*c);
-      if (c->awoken_) c->onDestroy();
+      if (c->awoken_) guarded(*c, "onDestroy", false, [&] { c->onDestroy(); });
       // Found again: onDisable or onDestroy may have added components.
       it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
       deadComponents_.push_back(std::move(*it));
@@ -381,7 +395,7 @@ void World::runStarts() {
     if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
     c->started_ = true;
-    c->start();
+    guarded(*c, "start", false, [&] { c->start(); });
   }
 }
 
@@ -389,7 +403,8 @@ void World::runUpdates() {
   Walking walk(walking_);
   collect(snapshot_);
   for (Component* c : snapshot_)
-    if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy()) c->update();
+    if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy())
+      guarded(*c, "update", true, [&] { c->update(); });
 }
 
 void World::runScheduler() {
@@ -401,7 +416,8 @@ void World::runLateUpdates() {
   Walking walk(walking_);
   collect(snapshot_);
   for (Component* c : snapshot_)
-    if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy()) c->lateUpdate();
+    if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy())
+      guarded(*c, "lateUpdate", true, [&] { c->lateUpdate(); });
 }
 
 void World::step(float dt) {

@@ -94,6 +94,28 @@ class Vase : public Component {
 };
 ENGINE_REGISTER_COMPONENT(Vase)
 
+// Throws from the one life step it is told to.
+class Brittle : public Component {
+  ENGINE_COMPONENT(Brittle, Component)
+ public:
+  static inline std::string breakIn;
+  static void describe(TypeBuilder<Brittle>&) {}
+
+ protected:
+  void crackIf(const char* step) {
+    gTrace.push_back(std::string("brittle:") + step);
+    if (breakIn == step) throw std::runtime_error(std::string("cracked in ") + step);
+  }
+  void awake() override { crackIf("awake"); }
+  void onEnable() override { crackIf("onEnable"); }
+  void start() override { crackIf("start"); }
+  void update() override { crackIf("update"); }
+  void lateUpdate() override { crackIf("lateUpdate"); }
+  void onDisable() override { crackIf("onDisable"); }
+  void onDestroy() override { crackIf("onDestroy"); }
+};
+ENGINE_REGISTER_COMPONENT(Brittle)
+
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override { gTrace.clear(); }
@@ -634,6 +656,42 @@ TEST_F(SchedulerTest, FailingCallOrRoutineIsLoggedOnceAndTheFrameGoesOn) {
     EXPECT_EQ(count("shelf:update"), updates + 1) << c.what;
     EXPECT_EQ(errors.size(), 1u) << c.what;
     world.clearScene();
+  }
+}
+
+TEST_F(WorldTest, ALifeStepThatThrowsIsLoggedAndEverythingElseGoesOn) {
+  struct Case {
+    const char* step;
+    size_t lines;  // each time it throws; the steps of every frame only once
+  };
+  // The pot is enabled twice and disabled twice (switched off and on, then destroyed).
+  for (Case c : {Case{"awake", 1}, Case{"onEnable", 2}, Case{"start", 1}, Case{"update", 1},
+                 Case{"lateUpdate", 1}, Case{"onDisable", 2}, Case{"onDestroy", 1}}) {
+    SCOPED_TRACE(c.step);
+    resetLogOnce();
+    gTrace.clear();
+    Brittle::breakIn = c.step;
+    std::vector<std::string> errors;
+    ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+      if (level == LogLevel::Error) errors.emplace_back(t);
+    });
+    Object* pot = world.createObject("pot");
+    pot->addComponent<Brittle>();
+    pot->addComponent<Probe>()->tag = "neighbour";  // on the same object, after it
+    EXPECT_NO_THROW(frames(4));
+    pot->setActive(false);
+    pot->setActive(true);
+    EXPECT_NO_THROW(pot->destroy());
+    EXPECT_NO_THROW(frames(1));
+    Brittle::breakIn.clear();
+
+    ASSERT_EQ(errors.size(), c.lines);
+    EXPECT_NE(errors[0].find("Brittle on \"pot\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(std::string("cracked in ") + c.step), std::string::npos) << errors[0];
+    auto count = [&](const std::string& entry) { return std::count(gTrace.begin(), gTrace.end(), entry); };
+    EXPECT_EQ(count("neighbour:update"), 4) << "the neighbour's frames are untouched";
+    EXPECT_EQ(count("neighbour:destroy"), 1);
+    EXPECT_EQ(count("brittle:update"), 4) << "a step that threw is still run in the next frame";
   }
 }
 
