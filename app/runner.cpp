@@ -20,7 +20,6 @@
 #include "engine/render.h"
 #include "engine/scene_io.h"
 #include "navigation/services.h"
-#include "navigation/start_game.h"
 #include "platform/native_plugin.h"
 
 namespace app {
@@ -82,12 +81,10 @@ bool startScene(engine::Engine& engine, const Options& o) {
                  engine.scenes().fileOf(name).string().c_str());
     return false;
   }
-  // The title makes the run's services on its first start; a run started
-  // straight in a later scene gets the sound service here, before the scene
-  // asks for it (when the assets have one: test assets may not).
-  if (name != kFirstScene && name != "Start" &&
-      !engine.resources().resolve(StartGame::kAudioManagerTemplate, {".json"}).empty())
-    makeAudioService();
+  // The title makes the run's services and hands over the catalogue on its
+  // first start; a run started straight in a later scene gets them here,
+  // before the scene asks for them.
+  if (name != kFirstScene && name != "Start") startWithoutTitle();
   if (!engine.scenes().loadNow(name)) {
     std::fprintf(stderr, "playroom: scene \"%s\" could not be loaded (see the log above)\n", name.c_str());
     return false;

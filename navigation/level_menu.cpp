@@ -37,6 +37,9 @@ void loadRandomGame() {
   Engine& e = Engine::get();
   auto& scenes = e.scenes();
   GameManager& gm = GameManager::Main();
+  // The menu fills the draw when it first shows; before that (a run started
+  // straight in a game) the title's catalogue is what there is.
+  if (gm.randomlevels.empty()) gm.randomlevels = gm.levels;
   std::string next = gm.RandomLeval();
   if (!next.empty() && !scenes.exists(next)) {
     // While some games are still being made, the draw may name one without

@@ -221,6 +221,17 @@ TEST_P(RandomGameTest, GamesWithoutASceneAreDrawnPast) {
   EXPECT_EQ(engine().scenes().activeName(), "Start");
 }
 
+TEST_P(RandomGameTest, BeforeTheMenuHasShownItDrawsFromTheCatalogue) {
+  writeGame(GetParam(), false);
+  start();
+  gm().levels = {"", "97", "Start", ""};  // what the title handed over; the menu never showed
+  ASSERT_TRUE(gm().randomlevels.empty());
+  enter("game");
+  tapScreen(centreOf(barButton(1)));
+  frames(2);
+  EXPECT_EQ(engine().scenes().activeName(), "Start");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bar, RandomGameTest,
                          ::testing::Values("Prefab/LevelMenu", "Prefab/StartMenu"),
                          [](const auto& info) {

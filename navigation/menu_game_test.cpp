@@ -12,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "framework/audio_manager.h"
+#include "navigation/services.h"
 #include "navigation/testing/nav_fixture.h"
 
 namespace {
@@ -73,6 +74,24 @@ class MenuTest : public NavFixture {
 // --- the order of the day -----------------------------------------------------
 
 using DailyOrderTest = MenuTest;
+
+TEST_F(MenuTest, StartedWithoutTheTitleTheMenuStillHasItsSixtyButtons) {
+  start();
+  ASSERT_TRUE(gm().levels.empty());
+  startWithoutTitle();
+  startWithoutTitle();  // a second call makes nothing more
+  enter("MenuGame");
+  auto shown = placed();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, sixtyGames());
+  int services = 0;
+  for (auto& root : world().keptRoots()) services += root->name() == "AudioManager";
+  EXPECT_EQ(services, 1);
+  EXPECT_NE(AudioManager::Main(), nullptr);
+
+  enter("Start");  // the title's own catalogue is the same
+  EXPECT_EQ(gm().levels, gameCatalogue());
+}
 
 TEST_F(DailyOrderTest, FirstVisitOfADayShufflesStoresAndPlacesFromTheStore) {
   start();

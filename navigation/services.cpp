@@ -2,11 +2,14 @@
 // Depends on the engine core, the settings store and the audio service.
 #include "navigation/services.h"
 
+#include <fmt/format.h>
+
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/scene_io.h"
 #include "framework/audio_manager.h"
+#include "framework/game_manager.h"
 #include "navigation/start_game.h"
 
 using engine::Engine;
@@ -51,6 +54,19 @@ engine::Object* makeKeptService(const char* templatePath, const char* name) {
 bool makeAudioService() {
   if (!AudioManager::Main()) makeKeptService(StartGame::kAudioManagerTemplate, "AudioManager");
   return AudioManager::Main() != nullptr;
+}
+
+std::vector<std::string> gameCatalogue() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 60; ++i) names.push_back(fmt::format("{:02d}", i));
+  return names;
+}
+
+void startWithoutTitle() {
+  if (!Engine::get().resources().resolve(StartGame::kAudioManagerTemplate, {".json"}).empty())
+    makeAudioService();
+  GameManager& gm = GameManager::Main();
+  if (gm.levels.empty()) gm.levels = gameCatalogue();
 }
 
 bool playMenuMusic() {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/handle.h"
@@ -27,6 +28,14 @@ engine::Object* makeKeptService(const char* templatePath, const char* name);
 // start; a run started straight in another scene makes it before that scene
 // loads, so the scene is not silent. Returns whether the service exists.
 bool makeAudioService();
+
+// The sixty game scenes "01" to "60" in menu-slot order: the catalogue the
+// title screen hands to the menu (its scene file lists the same names).
+std::vector<std::string> gameCatalogue();
+// For a run started straight in a scene after the title: the title's sound
+// service (when the assets have its template) and its catalogue, so the
+// menu has its buttons. What the run has already is left as it is.
+void startWithoutTitle();
 
 // The title and menu music: "Audio/Start/bgm" on the main source in mode
 // always, so music already running goes on. Also the way to keep it looping
