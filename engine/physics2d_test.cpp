@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -435,6 +436,29 @@ TEST_F(Physics2DTest, KinematicPieceDraggedOntoStaticTriggerEntersOnceAndLeavesO
   frames(1);
   EXPECT_EQ(sortedTrace(), (std::vector<std::string>{"Piece: enter Slot", "Piece: exit Slot",
                                                      "Slot: enter Piece", "Slot: exit Piece"}));
+}
+
+TEST_F(Physics2DTest, ATriggerHandlerThatThrowsIsReportedAndTheOtherSideStillHears) {
+  std::vector<std::string> errors;
+  resetLogOnce();
+  ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+    if (level == LogLevel::Error) errors.emplace_back(t);
+  });
+  Object* slot = box("Slot", {500, 0}, {120, 120}, true);
+  Object* piece = box("Piece", {0, 0}, {100, 100});
+  addBody(piece, BodyType2D::Kinematic);
+  record(slot)->onEnter = [](TouchRecorder2D&, Collider2D&) { throw std::logic_error("no plate here"); };
+  record(piece);
+  frames(1);
+  piece->setWorldPosition({450, 0, 0});  // dragged onto the slot
+  EXPECT_NO_THROW(frames(2));
+  EXPECT_EQ(sortedTrace(), (std::vector<std::string>{"Piece: enter Slot", "Slot: enter Piece"}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("TouchRecorder2D on \"Slot\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("no plate here"), std::string::npos) << errors[0];
+  piece->setWorldPosition({800, 0, 0});
+  EXPECT_NO_THROW(frames(1));
+  EXPECT_EQ(trace.size(), 4u) << "the touch still ends on both sides";
 }
 
 TEST_F(Physics2DTest, TriggerPulsingInScaleKeepsItsVisitorWithoutNewEnters) {
