@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -187,7 +188,13 @@ void Resources::prefetchSprites(const std::vector<std::string>& paths) {
   const size_t helpers =
       std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
   std::vector<std::thread> threads;
-  for (size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+  for (size_t k = 0; k < helpers; ++k) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: this one decodes the rest
+    }
+  }
   work();
   for (std::thread& t : threads) t.join();
   for (Job& j : jobs) {
