@@ -2,7 +2,6 @@
 // plugin's consent screen, a refusal closes the app before any logo, and an
 // acceptance is remembered in the data folder for the next run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,24 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/testing/temp_dir.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using app_testing::runPlayroom;
 
-int run(const std::vector<std::string>& args, std::string* output = nullptr) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using Json = nlohmann::json;
 
 struct Events {
   std::vector<Json> all;
@@ -65,11 +54,8 @@ class BootRun : public ::testing::Test {
                                   "en"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::string out;
-    EXPECT_EQ(run(args, &out), 0) << out;
-    Events ev;
-    std::ifstream in(events);
-    for (std::string line; std::getline(in, line);) ev.all.push_back(Json::parse(line));
-    return ev;
+    EXPECT_EQ(runPlayroom(args, &out), 0) << out;
+    return Events{app_testing::readEvents(events)};
   }
 };
 

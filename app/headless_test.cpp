@@ -2,7 +2,6 @@
 // run it: flags, an input script, the events file, a screenshot and the dump.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,31 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/testing/temp_dir.h"
 
 namespace {
 
+using app_testing::readEvents;
+using app_testing::runPlayroom;
+
 using Json = nlohmann::json;
-
-int run(const std::vector<std::string>& args, std::string* output = nullptr) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<Json> readEvents(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<Json> events;
-  for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
-  return events;
-}
 
 struct Rgb {
   int r, g, b;
@@ -58,10 +41,11 @@ class HeadlessRun : public ::testing::Test {
 TEST_F(HeadlessRun, ScriptedTapPlaysTheButtonsSoundAndTheScreenshotShowsTheScene) {
   dir.write("tap.txt", "# on the green button, then beside it\n0.5 tap 540 960\n1.0 tap 50 50\n");
   std::string out;
-  int code = run({"--headless", "--assets", assets, "--scene", "smoke", "--frames", "90", "--input",
-                  file("tap.txt").string(), "--screenshot", "0.6:" + file("shot.png").string(), "--events",
-                  file("ev.jsonl").string(), "--dump", file("dump.json").string(), "--data", file("data").string()},
-                 &out);
+  int code = runPlayroom({"--headless", "--assets", assets, "--scene", "smoke", "--frames", "90",
+                          "--input", file("tap.txt").string(), "--screenshot",
+                          "0.6:" + file("shot.png").string(), "--events", file("ev.jsonl").string(),
+                          "--dump", file("dump.json").string(), "--data", file("data").string()},
+                         &out);
   ASSERT_EQ(code, 0) << out;
 
   auto events = readEvents(file("ev.jsonl"));
@@ -101,8 +85,9 @@ TEST_F(HeadlessRun, ScriptedTapPlaysTheButtonsSoundAndTheScreenshotShowsTheScene
 
 TEST_F(HeadlessRun, ScreenOfAnotherShapeKeepsTheLayoutInside) {
   // 1080x2400 is narrower than 9:16: the canvas scales by width and grows taller.
-  int code = run({"--headless", "--assets", assets, "--scene", "smoke", "--frames", "2", "--screen", "1080x2400",
-                  "--dump", file("dump.json").string(), "--data", file("data").string()});
+  int code = runPlayroom({"--headless", "--assets", assets, "--scene", "smoke", "--frames", "2",
+                          "--screen", "1080x2400", "--dump", file("dump.json").string(), "--data",
+                          file("data").string()});
   ASSERT_EQ(code, 0);
   std::ifstream in(file("dump.json"));
   Json dump = Json::parse(in);
@@ -114,9 +99,9 @@ TEST_F(HeadlessRun, ScreenOfAnotherShapeKeepsTheLayoutInside) {
 // events file's last line tells how many frames it showed in how long.
 TEST_F(HeadlessRun, WindowRunEndsAfterItsSecondsAndReportsItsFrameRate) {
   std::string out;
-  int code = run({"--assets", assets, "--scene", "smoke", "--seconds", "0.4", "--events",
-                  file("ev.jsonl").string(), "--data", file("data").string()},
-                 &out);
+  int code = runPlayroom({"--assets", assets, "--scene", "smoke", "--seconds", "0.4", "--events",
+                          file("ev.jsonl").string(), "--data", file("data").string()},
+                         &out);
   ASSERT_EQ(code, 0) << out;
   auto events = readEvents(file("ev.jsonl"));
   ASSERT_FALSE(events.empty());
@@ -130,14 +115,20 @@ TEST_F(HeadlessRun, WindowRunEndsAfterItsSecondsAndReportsItsFrameRate) {
 
 TEST_F(HeadlessRun, BadFlagsAndMissingScenesFailClearly) {
   std::string out;
-  EXPECT_EQ(run({"--headless", "--frames", "x"}, &out), 2);
+  EXPECT_EQ(runPlayroom({"--headless", "--frames", "x"}, &out), 2);
   EXPECT_NE(out.find("--frames"), std::string::npos) << out;
-  EXPECT_EQ(run({"--headless", "--wat"}, &out), 2);
+  EXPECT_EQ(runPlayroom({"--headless", "--wat"}, &out), 2);
   EXPECT_NE(out.find("unknown flag"), std::string::npos) << out;
-  EXPECT_EQ(run({"--headless", "--assets", assets, "--scene", "nowhere", "--data", file("data").string()}, &out), 1);
+  EXPECT_EQ(runPlayroom({"--headless", "--assets", assets, "--scene", "nowhere", "--data",
+                         file("data").string()},
+                        &out),
+            1);
   EXPECT_NE(out.find("scene \"nowhere\" does not exist"), std::string::npos) << out;
   dir.write("bad.txt", "0.1 jump 1 2\n");
-  EXPECT_EQ(run({"--headless", "--assets", assets, "--scene", "smoke", "--input", file("bad.txt").string()}, &out), 2);
+  EXPECT_EQ(runPlayroom({"--headless", "--assets", assets, "--scene", "smoke", "--input",
+                         file("bad.txt").string()},
+                        &out),
+            2);
   EXPECT_NE(out.find("bad.txt:1"), std::string::npos) << out;
 }
 

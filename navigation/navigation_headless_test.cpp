@@ -4,7 +4,6 @@
 // screens we ship on with screenshots, the dump and a clean log.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,32 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/testing/temp_dir.h"
 
 namespace {
 
+using app_testing::readEvents;
+using app_testing::runPlayroom;
+
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-int run(const std::vector<std::string>& args, std::string* output = nullptr) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<Json> readEvents(const fs::path& file) {
-  std::ifstream in(file);
-  std::vector<Json> events;
-  for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
-  return events;
-}
 
 const Json* findPath(const Json& objects, const std::string& path) {
   for (const Json& o : objects) {
@@ -89,10 +72,11 @@ class NavigationRun : public ::testing::Test {
     Screen s{1080, 1920};
     dir.write("start.txt", "0.8 tap " + s.at(0, -620) + "\n");
     std::string out;
-    int code = run({"--headless", "--scene", "Start", "--seconds", std::to_string(seconds),
-                    "--input", file("start.txt").string(), "--events", file("ev.jsonl").string(),
-                    "--data", data().string(), "--date", date, "--seed", seed},
-                   &out);
+    int code =
+        runPlayroom({"--headless", "--scene", "Start", "--seconds", std::to_string(seconds),
+                     "--input", file("start.txt").string(), "--events", file("ev.jsonl").string(),
+                     "--data", data().string(), "--date", date, "--seed", seed},
+                    &out);
     EXPECT_EQ(code, 0) << out;
     return readEvents(file("ev.jsonl"));
   }
@@ -173,28 +157,28 @@ TEST_P(NavigationScreens, TitleToMenuToTheLastPageAndBackWithACleanLog) {
             std::to_string(static_cast<int>(s.h - 115 * k)) + "\n";
   dir.write("play.txt", script);
   std::string out;
-  int code = run({"--headless",
-                  "--scene",
-                  "Start",
-                  "--seconds",
-                  "5",
-                  "--screen",
-                  s.size(),
-                  "--input",
-                  file("play.txt").string(),
-                  "--events",
-                  file("ev.jsonl").string(),
-                  "--screenshot",
-                  "0.6:" + file("title.png").string(),
-                  "--screenshot",
-                  "3.5:" + file("menu.png").string(),
-                  "--data",
-                  data().string(),
-                  "--date",
-                  "2026-03-01",
-                  "--seed",
-                  "5"},
-                 &out);
+  int code = runPlayroom({"--headless",
+                          "--scene",
+                          "Start",
+                          "--seconds",
+                          "5",
+                          "--screen",
+                          s.size(),
+                          "--input",
+                          file("play.txt").string(),
+                          "--events",
+                          file("ev.jsonl").string(),
+                          "--screenshot",
+                          "0.6:" + file("title.png").string(),
+                          "--screenshot",
+                          "3.5:" + file("menu.png").string(),
+                          "--data",
+                          data().string(),
+                          "--date",
+                          "2026-03-01",
+                          "--seed",
+                          "5"},
+                         &out);
   ASSERT_EQ(code, 0) << out;
   auto events = readEvents(file("ev.jsonl"));
   std::vector<std::string> scenes;
@@ -242,7 +226,7 @@ TEST_F(NavigationRun, TheMenuDumpShowsTheRememberedPageAfterAGame) {
                              "\n2.05 move " + s.at(100, 0) + "\n2.1 up " + s.at(0, 0) +
                              "\n3.0 tap 115 1805\n4.0 tap " + s.at(0, -620) + "\n");
   std::string out;
-  int code = run(
+  int code = runPlayroom(
       {"--headless", "--scene", "Start", "--seconds", "5.5", "--input", file("again.txt").string(),
        "--dump", file("dump.json").string(), "--data", data().string(), "--date", "2026-03-01"},
       &out);

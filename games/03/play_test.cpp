@@ -3,7 +3,6 @@
 // nothing, then the home button. Reads the events file, screenshots and the dump.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,29 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/testing/temp_dir.h"
 
 namespace {
 
+using app_testing::readEvents;
+using app_testing::runPlayroom;
+
 using Json = nlohmann::json;
-
-int run(const std::vector<std::string>& args, std::string& output) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<Json> readEvents(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<Json> events;
-  for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
-  return events;
-}
 
 struct Rgb {
   float r = 0, g = 0, b = 0;
@@ -79,30 +64,30 @@ TEST(WeatherPlayThrough, FiveTapsCycleTheWeatherAndTheBarStillLeadsHome) {
             "8.5 tap 540 700\n9.5 tap 120 1800\n");
   auto file = [&](const char* name) { return (dir.path() / name).string(); };
   std::string out;
-  int code = run({"--headless",
-                  "--scene",
-                  "03",
-                  "--seconds",
-                  "16",
-                  "--seed",
-                  "3",
-                  "--input",
-                  file("taps.txt"),
-                  "--events",
-                  file("ev.jsonl"),
-                  "--dump",
-                  file("dump.json"),
-                  "--screenshot",
-                  "0.8:" + file("qing.png"),
-                  "--screenshot",
-                  "2.2:" + file("yu.png"),
-                  "--screenshot",
-                  "3.7:" + file("xue.png"),
-                  "--screenshot",
-                  "5.2:" + file("feng.png"),
-                  "--data",
-                  file("data")},
-                 out);
+  int code = runPlayroom({"--headless",
+                          "--scene",
+                          "03",
+                          "--seconds",
+                          "16",
+                          "--seed",
+                          "3",
+                          "--input",
+                          file("taps.txt"),
+                          "--events",
+                          file("ev.jsonl"),
+                          "--dump",
+                          file("dump.json"),
+                          "--screenshot",
+                          "0.8:" + file("qing.png"),
+                          "--screenshot",
+                          "2.2:" + file("yu.png"),
+                          "--screenshot",
+                          "3.7:" + file("xue.png"),
+                          "--screenshot",
+                          "5.2:" + file("feng.png"),
+                          "--data",
+                          file("data")},
+                         &out);
   ASSERT_EQ(code, 0) << out;
 
   std::vector<std::string> weathers, greetings, scenes, problems;

@@ -4,7 +4,6 @@
 #include "games/10/eat_manager_10.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -25,6 +25,8 @@
 #include "framework/testing/scene_fixture.h"
 
 namespace {
+
+using app_testing::runPlayroom;
 
 using engine::DeviceType;
 using engine::Object;
@@ -228,19 +230,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortPool,
 
 // --- the app itself ------------------------------------------------------------------
 
-int run(const std::vector<std::string>& args, std::string* output) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class AppRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
@@ -256,12 +245,13 @@ TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
                             px(0, 360) + "\n0.8 up " + px(0, 360) + "\n1.5 down " + px(-300, -440) +
                             "\n1.6 move " + px(-420, 80) + "\n1.7 up " + px(-420, 80) + "\n");
   std::string out;
-  int code = run({"--headless", "--scene", "10", "--seconds", "3", "--screen", GetParam(), "--seed",
-                  "3", "--input", (dir.path() / "play.txt").string(), "--events",
-                  (dir.path() / "ev.jsonl").string(), "--dump", (dir.path() / "dump.json").string(),
-                  "--screenshot", "2.5:" + (dir.path() / "shot.png").string(), "--data",
-                  (dir.path() / "data").string()},
-                 &out);
+  int code = runPlayroom(
+      {"--headless", "--scene", "10", "--seconds", "3", "--screen", GetParam(), "--seed", "3",
+       "--input", (dir.path() / "play.txt").string(), "--events",
+       (dir.path() / "ev.jsonl").string(), "--dump", (dir.path() / "dump.json").string(),
+       "--screenshot", "2.5:" + (dir.path() / "shot.png").string(), "--data",
+       (dir.path() / "data").string()},
+      &out);
   ASSERT_EQ(code, 0) << out;
   std::ifstream events(dir.path() / "ev.jsonl");
   for (std::string line; std::getline(events, line);) {

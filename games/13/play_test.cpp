@@ -4,7 +4,6 @@
 // Reads the events file, a screenshot and the dump.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,29 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/testing/temp_dir.h"
 
 namespace {
 
+using app_testing::readEvents;
+using app_testing::runPlayroom;
+
 using Json = nlohmann::json;
-
-int run(const std::vector<std::string>& args, std::string& output) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<Json> readEvents(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<Json> events;
-  for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
-  return events;
-}
 
 // The mean red of a 30x30 patch around (x, y), origin at the bottom left:
 // the stars and their glow are yellow, the night sky has little red.
@@ -63,11 +48,11 @@ TEST(StarsPlayThrough, StarsLightWhereTheFingerTouchedAndGoOutOneByOne) {
   dir.write("taps.txt", script);
   auto file = [&](const char* name) { return (dir.path() / name).string(); };
   std::string out;
-  int code =
-      run({"--headless", "--scene", "13", "--seconds", "8", "--seed", "13", "--device", "handheld",
-           "--input", file("taps.txt"), "--events", file("ev.jsonl"), "--dump", file("dump.json"),
-           "--screenshot", "2.0:" + file("stars.png"), "--data", file("data")},
-          out);
+  int code = runPlayroom(
+      {"--headless", "--scene", "13", "--seconds", "8", "--seed", "13", "--device", "handheld",
+       "--input", file("taps.txt"), "--events", file("ev.jsonl"), "--dump", file("dump.json"),
+       "--screenshot", "2.0:" + file("stars.png"), "--data", file("data")},
+      &out);
   ASSERT_EQ(code, 0) << out;
 
   std::vector<std::string> problems, sounds;

@@ -4,13 +4,13 @@
 #include "games/17/manager_17.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -20,6 +20,8 @@
 #include "framework/testing/scene_fixture.h"
 
 namespace {
+
+using app_testing::runPlayroom;
 
 using engine::DeviceType;
 using engine::Object;
@@ -176,19 +178,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, BiteByBite,
 
 // --- the app itself ------------------------------------------------------------------
 
-int run(const std::vector<std::string>& args, std::string* output) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(BiteByBiteApp, PlaysToTheEndAndReloadsHeadless) {
   engine::testing::TempDir dir;
   // Eight drops, alternating foods, each on the face at (540, 1290).
@@ -201,12 +190,12 @@ TEST(BiteByBiteApp, PlaysToTheEndAndReloadsHeadless) {
   }
   dir.write("play.txt", script);
   std::string out;
-  int code =
-      run({"--headless", "--scene", "17", "--seconds", "11", "--input",
-           (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
-           "--screenshot", "4.4:" + (dir.path() / "shot.png").string(), "--data",
-           (dir.path() / "data").string()},
-          &out);
+  int code = runPlayroom(
+      {"--headless", "--scene", "17", "--seconds", "11", "--input",
+       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
+       "--screenshot", "4.4:" + (dir.path() / "shot.png").string(), "--data",
+       (dir.path() / "data").string()},
+      &out);
   ASSERT_EQ(code, 0) << out;
   std::ifstream in(dir.path() / "ev.jsonl");
   int loads = 0;

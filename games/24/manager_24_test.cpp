@@ -5,7 +5,6 @@
 #include "games/24/manager_24.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/render.h"
@@ -24,6 +24,8 @@
 #include "framework/testing/scene_fixture.h"
 
 namespace {
+
+using app_testing::runPlayroom;
 
 using engine::DeviceType;
 using engine::Object;
@@ -216,19 +218,6 @@ TEST_F(TuftTest, TwoCollidersInOneStepCutItOnce) {
 
 // --- the app itself ------------------------------------------------------------------
 
-int run(const std::vector<std::string>& args, std::string* output) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(MowTheLawnApp, MowsTheWholeLawnAndReloadsHeadless) {
   engine::testing::TempDir dir;
   // Hold the mower and sweep the lawn row by row from the bottom, in small
@@ -245,12 +234,12 @@ TEST(MowTheLawnApp, MowsTheWholeLawnAndReloadsHeadless) {
   script += fmt::format("{:.2f} up 540 1300\n", t + 0.1f);
   dir.write("play.txt", script);
   std::string out;
-  int code =
-      run({"--headless", "--scene", "24", "--seconds", "12", "--input",
-           (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
-           "--screenshot", "2.5:" + (dir.path() / "shot.png").string(), "--data",
-           (dir.path() / "data").string()},
-          &out);
+  int code = runPlayroom(
+      {"--headless", "--scene", "24", "--seconds", "12", "--input",
+       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
+       "--screenshot", "2.5:" + (dir.path() / "shot.png").string(), "--data",
+       (dir.path() / "data").string()},
+      &out);
   ASSERT_EQ(code, 0) << out;
   std::ifstream in(dir.path() / "ev.jsonl");
   int loads = 0;

@@ -5,7 +5,6 @@
 #include "games/26/manager_26.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fmt/format.h>
 
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"
@@ -23,6 +23,8 @@
 #include "framework/testing/scene_fixture.h"
 
 namespace {
+
+using app_testing::runPlayroom;
 
 using engine::DeviceType;
 using engine::Object;
@@ -204,19 +206,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, WashThePlates,
 
 // --- the app itself ------------------------------------------------------------------
 
-int run(const std::vector<std::string>& args, std::string* output) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(WashThePlatesApp, CleansAPlateAndBringsTheNextHeadless) {
   engine::testing::TempDir dir;
   // Hold the plate and rub it left and right every frame for 6 s (each move
@@ -230,12 +219,12 @@ TEST(WashThePlatesApp, CleansAPlateAndBringsTheNextHeadless) {
   script += fmt::format("{:.4f} up 540 960\n", t + 0.05f);
   dir.write("play.txt", script);
   std::string out;
-  int code =
-      run({"--headless", "--scene", "26", "--seconds", "14", "--input",
-           (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
-           "--dump", (dir.path() / "dump.json").string(), "--screenshot",
-           "2.5:" + (dir.path() / "shot.png").string(), "--data", (dir.path() / "data").string()},
-          &out);
+  int code = runPlayroom(
+      {"--headless", "--scene", "26", "--seconds", "14", "--input",
+       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(), "--dump",
+       (dir.path() / "dump.json").string(), "--screenshot",
+       "2.5:" + (dir.path() / "shot.png").string(), "--data", (dir.path() / "data").string()},
+      &out);
   ASSERT_EQ(code, 0) << out;
   std::ifstream in(dir.path() / "ev.jsonl");
   for (std::string line; std::getline(in, line);) {

@@ -4,8 +4,6 @@
 // PLAYROOM_BINARY (see games/01/CMakeLists.txt).
 #pragma once
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/run_playroom.h"
 #include "engine/math.h"
 
 namespace painting_testing {
@@ -60,30 +59,14 @@ class InputScript {
   std::string text_;
 };
 
-// Runs the executable with the arguments; returns its exit code and puts
-// what it printed in `output`.
-inline int runPlayroom(const std::vector<std::string>& args, std::string* output = nullptr) {
-  std::string cmd = PLAYROOM_BINARY;
-  for (auto& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  int status = pclose(p);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using app_testing::runPlayroom;
 
 // The lines of an events file, and questions about them.
 struct Events {
   std::vector<nlohmann::json> all;
 
   static Events read(const std::filesystem::path& file) {
-    Events e;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) e.all.push_back(nlohmann::json::parse(line));
-    return e;
+    return Events{app_testing::readEvents(file)};
   }
   std::vector<nlohmann::json> ofType(const std::string& type) const {
     std::vector<nlohmann::json> out;
