@@ -23,6 +23,7 @@
 #include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/layout_check.h"
 
 namespace {
 
@@ -149,26 +150,10 @@ TEST_P(FeedTheLion, DropBesideTheLionSendsThePieceBack) {
 }
 
 TEST_P(FeedTheLion, EverythingFitsOnTheScreenBesideTheBar) {
-  auto inside = [&](const Object& o) {
-    engine::Rect r = engine::screenRectOf(engine(), o);
-    return r.x >= 0 && r.y >= 0 && r.x + r.w <= engine().screenWidth() + 0.5f &&
-           r.y + r.h <= engine().screenHeight() + 0.5f;
-  };
-  Object* bar = world().find("LevelMenu");
-  ASSERT_NE(bar, nullptr) << "the in-game bar";
-  std::vector<engine::Rect> buttons;
-  for (auto& b : bar->children()) buttons.push_back(engine::screenRectOf(engine(), *b));
-  auto overlaps = [](engine::Rect a, engine::Rect b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  };
   std::vector<Object*> parts = pieces();
   parts.push_back(world().find("Canvas")->findChild("shizitou"));
   parts.push_back(world().find("Canvas")->findChild("blanket"));
-  for (Object* p : parts) {
-    EXPECT_TRUE(inside(*p)) << p->path();
-    for (auto b : buttons)
-      EXPECT_FALSE(overlaps(engine::screenRectOf(engine(), *p), b)) << p->path();
-  }
+  games_testing::expectOnScreenBesideTheBar(engine(), parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FeedTheLion,

@@ -18,6 +18,7 @@
 #include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/layout_check.h"
 
 namespace {
 
@@ -154,20 +155,8 @@ TEST_P(BiteByBite, DropBesideTheFaceTakesNoBite) {
 }
 
 TEST_P(BiteByBite, EverythingFitsOnTheScreenBesideTheBar) {
-  Object* bar = world().find("LevelMenu");
-  ASSERT_NE(bar, nullptr) << "the in-game bar";
-  auto overlaps = [](engine::Rect a, engine::Rect b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  };
-  for (Object* p : {cookie, donut, world().find("Canvas")->findChild("mouth")}) {
-    engine::Rect r = engine::screenRectOf(engine(), *p);
-    EXPECT_GE(r.x, 0) << p->path();
-    EXPECT_GE(r.y, 0) << p->path();
-    EXPECT_LE(r.x + r.w, engine().screenWidth() + 0.5f) << p->path();
-    EXPECT_LE(r.y + r.h, engine().screenHeight() + 0.5f) << p->path();
-    for (auto& b : bar->children())
-      EXPECT_FALSE(overlaps(r, engine::screenRectOf(engine(), *b))) << p->path();
-  }
+  games_testing::expectOnScreenBesideTheBar(
+      engine(), {cookie, donut, world().find("Canvas")->findChild("mouth")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BiteByBite,

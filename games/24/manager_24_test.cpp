@@ -22,6 +22,7 @@
 #include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/layout_check.h"
 
 namespace {
 
@@ -163,22 +164,9 @@ TEST_P(MowTheLawn, ReleaseStopsMotorAndShakeInTheSameFrame) {
 }
 
 TEST_P(MowTheLawn, EverythingFitsOnTheScreenBesideTheBar) {
-  Object* bar = world().find("LevelMenu");
-  ASSERT_NE(bar, nullptr) << "the in-game bar";
-  auto overlaps = [](engine::Rect a, engine::Rect b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  };
   std::vector<Object*> parts = tufts();
   parts.push_back(mower);
-  for (Object* p : parts) {
-    engine::Rect r = engine::screenRectOf(engine(), *p);
-    EXPECT_GE(r.x, 0) << p->path();
-    EXPECT_GE(r.y, 0) << p->path();
-    EXPECT_LE(r.x + r.w, engine().screenWidth() + 0.5f) << p->path();
-    EXPECT_LE(r.y + r.h, engine().screenHeight() + 0.5f) << p->path();
-    for (auto& b : bar->children())
-      EXPECT_FALSE(overlaps(r, engine::screenRectOf(engine(), *b))) << p->path();
-  }
+  games_testing::expectOnScreenBesideTheBar(engine(), parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MowTheLawn,
