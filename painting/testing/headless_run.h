@@ -1,7 +1,7 @@
 // Test support for playing a drawing game through the playroom executable:
 // an input script written from a path of the finger, the run itself, and
 // the events file it leaves. Header-only; tests only. A test using it needs
-// PLAYROOM_BINARY (see games/01/CMakeLists.txt).
+// PLAYROOM_BINARY (playroom_test(... RUNS_APP) in the top-level CMakeLists.txt).
 #pragma once
 
 #include <cstdio>
