@@ -115,9 +115,7 @@ void IdleHint::update() {
   const engine::Input& in = Engine::get().input();
   bool touched =
       in.mouseButton() || in.mouseButtonDown() || in.mouseButtonUp() || in.touchCount() > 0;
-  TakeEvent* game = controller.get();
-  bool busy = game && (game->move || game->iswin);
-  if (touched || busy || !hand) {
+  if (touched || gameBusy() || !hand) {
     if (showing_) finish();
     idle_ = 0;
     return;
@@ -126,6 +124,13 @@ void IdleHint::update() {
   if (!showing_ && idle_ >= idleSeconds && !begin())
     idle_ = idleSeconds - 1;  // nothing to show yet: look again in a second
   if (showing_) step(deltaTime());
+}
+
+bool IdleHint::gameBusy() const {
+  engine::Component* game = controller.get();
+  if (!game) return false;
+  if (auto* take = dynamic_cast<TakeEvent*>(game); take && (take->move || take->iswin)) return true;
+  return game->isInvoking("RePlay") || game->isInvoking("replay") || game->isInvoking("Reset");
 }
 
 bool IdleHint::begin() {

@@ -32,7 +32,11 @@ class IdleHint : public engine::Component {
   bool rub = false;         // at the goal the hand rubs to and fro (drawing games)
   float idleSeconds = 5;    // untouched time before the hint shows
   float wiggle = 8;         // degrees the target turns each way
-  engine::Ref<TakeEvent> controller;  // the game's controller; the scene's first when unset
+  // The game's controller; the scene's first TakeEvent when unset. A
+  // TakeEvent tells a drag under way (move) and the win (iswin); any
+  // controller counts as won once its ending is scheduled by name (a
+  // delayed "RePlay", "replay" or "Reset").
+  engine::Ref<engine::Component> controller;
   engine::Ref<engine::Image> hand;    // the pointing hand; the child "hand" when unset
 
   static void describe(engine::TypeBuilder<IdleHint>& t);
@@ -47,6 +51,8 @@ class IdleHint : public engine::Component {
   float shownFor() const { return showing_ ? t_ : 0; }
   // Length of one showing of the gesture with or without a goal.
   float showLength(bool drag) const;
+  // A drag is under way or the game is won: no hint now.
+  bool gameBusy() const;
 
  protected:
   void start() override;

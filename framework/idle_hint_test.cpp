@@ -170,6 +170,25 @@ TEST_P(IdleHintTest, NeverDuringADragOrAfterTheWin) {
   EXPECT_FALSE(hint->showing());
 }
 
+// A controller of its own kind counts as won once its ending is scheduled.
+class OwnEnding : public engine::Component {
+  ENGINE_COMPONENT(OwnEnding, engine::Component)
+ public:
+  void Reset() {}
+  static void describe(engine::TypeBuilder<OwnEnding>& t) { t.method("Reset", &OwnEnding::Reset); }
+};
+ENGINE_REGISTER_COMPONENT(OwnEnding)
+
+TEST_P(IdleHintTest, NeverWhileAnotherKindOfGameEnds) {
+  auto* ending = world().createObject("ending")->addComponent<OwnEnding>();
+  hint->controller.reset(ending);
+  ending->invoke("Reset", 7);
+  runFor(6.9f);
+  EXPECT_FALSE(hint->showing()) << "the ending is under way";
+  runFor(5.2f);
+  EXPECT_TRUE(hint->showing()) << "the next game";
+}
+
 TEST_P(IdleHintTest, SkipsTargetsThatAreGoneOrOffTheScreen) {
   toy->setActive(false);
   runFor(5.1f);

@@ -144,11 +144,12 @@ INSTANTIATE_TEST_SUITE_P(Scenes, IdleHintInEveryGame,
                              Screen{1536, 2048, DeviceType::Handheld},
                          })));
 
+// The hint in the middle of real play.
+class HintDuringPlay : public GameScene {};
+
 // A tap under the hand reaches the game: the weather changes while the hint
 // points at the sun.
-class HintLetsTheTapThrough : public GameScene {};
-
-TEST_F(HintLetsTheTapThrough, TheWeatherChangesUnderTheHand) {
+TEST_F(HintDuringPlay, TheWeatherChangesUnderTheHand) {
   open({"03", Screen{1080, 1920, DeviceType::Handheld}});
   auto* hint = world().findFirst<IdleHint>();
   ASSERT_NE(hint, nullptr);
@@ -163,6 +164,28 @@ TEST_F(HintLetsTheTapThrough, TheWeatherChangesUnderTheHand) {
   release(p);
   runFor(0.5f);
   EXPECT_FALSE(sunny->activeInHierarchy()) << "the tap went to the game";
+}
+
+// The burger's controller is no TakeEvent: its scheduled ending keeps the
+// hint away until the fresh plate.
+TEST_F(HintDuringPlay, NoHintWhileTheFinishedBurgerCheers) {
+  open({"08", Screen{1080, 1920, DeviceType::Handheld}});
+  auto* hint = world().findFirst<IdleHint>();
+  ASSERT_NE(hint, nullptr);
+  Vec2 p = pixelOf({0, 0});
+  for (int i = 0; i < 10; ++i) {
+    press(p);
+    frame();
+    release(p);
+    runFor(0.7f);
+  }
+  // Five quiet seconds pass before the fresh plate comes.
+  engine::Ref<IdleHint> before(hint);
+  for (float t = 0.7f; t < 5.2f; t += kFrame) {
+    frame();
+    ASSERT_NE(before.get(), nullptr) << "the scene reloaded early, at " << t << " s";
+    ASSERT_FALSE(hint->showing()) << t << " s after the top bun";
+  }
 }
 
 // --- win bursts -------------------------------------------------------------------
