@@ -103,11 +103,15 @@ bool IdleHint::live(const Object* o) const {
 }
 
 Object* IdleHint::liveTarget(int* index) const {
-  for (size_t i = 0; i < targets.size(); ++i)
-    if (Object* o = targets[i].get(); live(o)) {
-      if (index) *index = static_cast<int>(i);
-      return o;
-    }
+  for (size_t i = 0; i < targets.size(); ++i) {
+    Object* o = targets[i].get();
+    if (!live(o)) continue;
+    // A target whose goal is gone waits: a tap in place of its drag would
+    // show the child the wrong thing.
+    if (i < goals.size() && goals[i].unsafeRaw() && !live(goals[i].get())) continue;
+    if (index) *index = static_cast<int>(i);
+    return o;
+  }
   return nullptr;
 }
 
@@ -138,7 +142,6 @@ bool IdleHint::begin() {
   Object* t = liveTarget(&i);
   if (!t) return false;
   Object* g = i < static_cast<int>(goals.size()) ? goals[i].get() : nullptr;
-  if (g && !g->activeInHierarchy()) g = nullptr;
   target_.reset(t);
   goal_.reset(g);
   drag_ = g != nullptr;

@@ -21,9 +21,10 @@ class TakeEvent;
 // Image of the child "hand"), its pivot on the fingertip.
 //
 // Scene data: `targets` in order of preference, the first live one shows (an
-// active object whose centre is on the screen); `goals` [i] is where target i
-// is dragged to, and a target with no goal (the list shorter, or the entry
-// empty) is tapped. A goal that is the target itself shows a rub in place.
+// active object whose centre is on the screen, and whose goal, if it has
+// one, is live too); `goals` [i] is where target i is dragged to, and a
+// target with no goal (the list shorter, or the entry empty) is tapped. A
+// goal that is the target itself shows a rub in place.
 class IdleHint : public engine::Component {
   ENGINE_COMPONENT(IdleHint, engine::Component)
  public:

@@ -230,6 +230,12 @@ TEST_P(IdleHintTest, DragCarriesTheHandFromTheTargetToItsGoal) {
   EXPECT_NEAR(toy->anchoredPosition().x, -200, 1e-3) << "only the hand moves";
   runUntilHidden();
   EXPECT_FALSE(hint->showing());
+
+  // With its goal gone the toy waits, rather than show a tap; the spare,
+  // which has no goal, is tapped.
+  goal->destroy();
+  runFor(5.1f);
+  EXPECT_EQ(hint->shownTarget(), spare);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, IdleHintTest,

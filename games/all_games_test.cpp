@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, IdleHintInEveryGame,
                          ::testing::ValuesIn(everyGameOn({
                              Screen{1080, 1920, DeviceType::Handheld},
                              Screen{1536, 2048, DeviceType::Handheld},
+                             Screen{1080, 2400, DeviceType::Desktop},
                          })));
 
 // The hint in the middle of real play.
