@@ -212,6 +212,7 @@ void MenuGame::start() {
       strip->setLocalPosition(gm.MenulayPos);
       ChangeLight();
     }
+  showWholePages();
   if (AudioManager* audio = AudioManager::Main()) {
     auto music = Engine::get().resources().audio(StartGame::kMusic);
     if (audio->Audio() != music) audio->StopAll();
@@ -220,6 +221,26 @@ void MenuGame::start() {
     engine::logWarningOnce(
         "menu: no audio service (the title screen makes it); the menu is silent");
   }
+}
+
+void MenuGame::showWholePages() {
+  Object* strip = layout.get();
+  if (!strip) return;
+  float x = strip->localPosition().x;
+  for (auto& page : strip->children()) {
+    // Half a unit of slack: a snap ends exactly on the page.
+    bool inWindow = std::abs(page->localPosition().x + x) < kPageWidth - 0.5f;
+    if (page->activeSelf() == inWindow) continue;
+    page->setActive(inWindow);
+    // A page hidden from the start has not laid out its buttons yet; it must
+    // not show them heaped up for a frame.
+    if (inWindow)
+      if (auto* grid = page->getComponent<PageGrid>()) grid->arrange();
+  }
+}
+
+void MenuGame::lateUpdate() {
+  showWholePages();
 }
 
 void MenuGame::update() {

@@ -84,10 +84,16 @@ class MenuGame : public engine::Component {
   static int releaseTarget(float speed, int pressedPage, float stripX);
   // Back to the title.
   void GoStart();
+  // Shows only the pages that reach into the page window (the middle 1080
+  // units): at rest that is the page shown alone, so a screen wider than a
+  // page (3:4) shows no half-cut columns of the pages beside it, and none of
+  // their buttons can be tapped unseen. A swipe brings the next one in.
+  void showWholePages();
 
  protected:
   void start() override;
   void update() override;
+  void lateUpdate() override;  // after the snap's tween has moved the strip
 
  private:
   void press();

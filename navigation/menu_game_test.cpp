@@ -373,6 +373,43 @@ TEST_P(SwipeBandTest, TheButtonsOfEachPageFitTheScreenAndTheBand) {
   }
 }
 
+// On every screen shape the menu shows whole pages only: at rest, after a
+// swipe and on reopening, every button drawn on the screen belongs to the
+// page shown, and all twenty of that page are there. (A 3:4 screen is wider
+// than a page and showed half-cut columns of the pages beside it.)
+TEST_P(SwipeBandTest, OnlyThePageShownHasButtonsOnTheScreen) {
+  start(GetParam());
+  enterMenu();
+  const int w = GetParam().width, h = GetParam().height;
+  auto expectOnlyPage = [&](int page, const char* when) {
+    int shown = 0;
+    for (int p = 0; p < 3; ++p)
+      for (auto& slot : strip()->child(p)->children()) {
+        engine::Rect r = engine::screenRectOf(engine(), *slot);
+        bool onScreen = r.x < w && r.x + r.w > 0 && r.y < h && r.y + r.h > 0;
+        if (!slot->activeInHierarchy() || !onScreen) continue;
+        EXPECT_EQ(p, page) << when << ": " << slot->path() << " at x " << r.x;
+        if (p == page && r.x >= 0 && r.x + r.w <= w) ++shown;
+      }
+    EXPECT_EQ(shown, 20) << when;
+  };
+  expectOnlyPage(0, "at rest");
+  const Vec2 from{w * 0.8f, h / 2.f};
+  dragScreen(from, {w * 0.2f, h / 2.f}, 10);  // a flick to the next page
+  // Mid-snap the next page comes in.
+  frame();
+  EXPECT_TRUE(strip()->child(1)->activeInHierarchy());
+  runFor(0.4f);
+  ASSERT_FLOAT_EQ(stripX(), -1080);
+  expectOnlyPage(1, "after a swipe");
+  dragScreen(from, {w * 0.2f, h / 2.f}, 10);
+  runFor(0.4f);
+  expectOnlyPage(2, "on the last page");
+
+  enter("MenuGame");
+  expectOnlyPage(2, "reopened on the page shown last");
+}
+
 INSTANTIATE_TEST_SUITE_P(Menu, SwipeBandTest,
                          ::testing::Values(Launch{1080, 1920}, Launch{1080, 2400},
                                            Launch{1440, 1920}, Launch{1536, 2048}),
