@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -32,26 +33,29 @@ float unit(float v) {
 
 // --- AudioSystem --------------------------------------------------------------
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), thread_(std::this_thread::get_id()) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logWarning("sound is off, clips are only measured: no audio device ({})", SDL_GetError());
+  } else if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames) != 0) {
+    logWarning("sound is off, clips are only measured: cannot open the audio device ({})",
+               Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
-    // A missing Ogg decoder shows as each Ogg clip's own load error.
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames) != 0) {
-      logWarning("sound is off, clips are only measured: cannot open the audio device ({})",
-                 Mix_GetError());
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-      deviceOpen_ = true;
-      Uint16 format = 0;
-      int channels = 0;
-      Mix_QuerySpec(&frequency_, &format, &channels);
-      frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-      channelCount_ = Mix_AllocateChannels(kFirstChannels);
-      for (int ch = 0; ch < channelCount_; ++ch) freeChannels_.push_back(ch);
-    }
+    deviceOpen_ = true;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels);
+    frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    channelCount_ = Mix_AllocateChannels(kFirstChannels);
+    for (int ch = 0; ch < channelCount_; ++ch) freeChannels_.push_back(ch);
+    // SDL_mixer loads and opens its decoders lazily, on whichever thread
+    // first decodes, without a lock. Asked for here, with the device open,
+    // the Ogg decoder is loaded and opened at once, on this thread, before
+    // the clip loader below lets any clip be decoded.
+    oggDecoder_ = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+    if (!oggDecoder_)
+      logError("sound: Ogg clips cannot be decoded ({}); they are only measured and play unheard",
+               Mix_GetError());
   }
   engine_.resources().setAudioClipLoader(
       [this](AudioClip& clip, std::string& error) { return loadClip(clip, error); });
@@ -74,9 +78,17 @@ AudioSystem::~AudioSystem() {
 }
 
 bool AudioSystem::loadClip(AudioClip& clip, std::string& error) {
+  // The mixer's decoders are not safe to share between threads (see the
+  // constructor); clips are decoded where the device was opened.
+  assert(std::this_thread::get_id() == thread_ && "clips are decoded on the thread that made the engine");
+  if (std::this_thread::get_id() != thread_) {
+    error = "asked for off the thread that opened the sound device";
+    return false;
+  }
   float seconds = 0;
   std::shared_ptr<void> samples;
-  if (deviceOpen_) {
+  bool ogg = clip.file().extension() == ".ogg";
+  if (deviceOpen_ && (oggDecoder_ || !ogg)) {
     SDL_RWops* rw = SDL_RWFromFile(clip.file().string().c_str(), "rb");
     if (!rw) {
       error = SDL_GetError();
