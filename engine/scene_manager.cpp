@@ -1,6 +1,7 @@
 // Scene loads by name, at once or in the background.
 #include "engine/scene_manager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -86,9 +87,16 @@ bool SceneManager::switchTo(Parsed parsed) {
     return false;
   }
   // The old scene's last frame is over: whatever must end with it ends now,
-  // before any of the new scene's starts. A hook may remove itself.
-  auto hooks = switchHooks_;
-  for (auto& h : hooks) h.run(active_, parsed.name);
+  // before any of the new scene's starts. A hook may remove itself or
+  // another one; a removed hook is not called.
+  std::vector<int> ids;
+  for (const SwitchHook& h : switchHooks_) ids.push_back(h.id);
+  for (int id : ids) {
+    auto it = std::find_if(switchHooks_.begin(), switchHooks_.end(), [id](const SwitchHook& h) { return h.id == id; });
+    if (it == switchHooks_.end()) continue;
+    auto run = it->run;  // the hook may remove itself while it runs
+    run(active_, parsed.name);
+  }
   // Move the built roots out before clearing, then wake them as a scene.
   world_.suspendAwake();
   std::vector<Object*> moved;

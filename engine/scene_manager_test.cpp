@@ -66,10 +66,23 @@ TEST_F(SceneManagerTest, SwitchHooksRunAfterTheOldScenesLastFrameAndBeforeTheNew
   EXPECT_EQ(scenes().activeName(), "second");
 
   scenes().removeSwitchHook(id);
+  // A hook that removes a later one before its turn: that one is not called.
+  int later = 0;
+  int remover = scenes().addSwitchHook([&](const std::string&, const std::string&) {
+    scenes().removeSwitchHook(later);
+    seen.push_back("removed the later one");
+  });
+  later = scenes().addSwitchHook([&](const std::string&, const std::string&) { seen.push_back("never"); });
   scenes().load("third");
   frame();
-  EXPECT_EQ(seen.size(), 1u) << "removed";
   EXPECT_EQ(scenes().activeName(), "third");
+  EXPECT_EQ(seen, (std::vector<std::string>{"first>second old there, new not started", "removed the later one"}))
+      << "the first hook was removed, and the later one before its turn";
+
+  scenes().removeSwitchHook(remover);
+  scenes().load("first");
+  frame();
+  EXPECT_EQ(seen.size(), 2u) << "no hooks left";
 }
 
 TEST_F(SceneManagerTest, OnTheGameClockABackgroundLoadSwitchesAtTheNextFrame) {
