@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -95,22 +96,29 @@ TEST_F(HeadlessRun, ScreenOfAnotherShapeKeepsTheLayoutInside) {
   EXPECT_EQ(dump["objects"][1]["children"][1]["screenRect"], Json::array({340.0, 1000.0, 400.0, 400.0}));
 }
 
-// The window loop on SDL's dummy video driver: --seconds ends it, and the
-// events file's last line tells how many frames it showed in how long.
-TEST_F(HeadlessRun, WindowRunEndsAfterItsSecondsAndReportsItsFrameRate) {
-  std::string out;
-  int code = runPlayroom({"--assets", assets, "--scene", "smoke", "--seconds", "0.4", "--events",
-                          file("ev.jsonl").string(), "--data", file("data").string()},
-                         &out);
-  ASSERT_EQ(code, 0) << out;
-  auto events = readEvents(file("ev.jsonl"));
-  ASSERT_FALSE(events.empty());
-  const Json& last = events.back();
-  ASSERT_EQ(last["type"], "frames") << last.dump();
-  EXPECT_GE(last["seconds"].get<double>(), 0.4);
-  EXPECT_LT(last["seconds"].get<double>(), 5.0);
-  EXPECT_GE(last["count"].get<long long>(), 1);
-  EXPECT_EQ(last["count"], last["frame"]) << "one logic frame per frame shown";
+// With no display SDL falls back to a video driver that draws into memory;
+// a window run there would go on unseen for ever. It stops at once, says
+// why and points to --headless, and runs no scene.
+TEST_F(HeadlessRun, WindowRunOnADriverThatShowsNothingStopsAndPointsToHeadless) {
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = before ? before : "";
+  for (const char* driver : {"dummy", "offscreen"}) {
+    SCOPED_TRACE(driver);
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    std::filesystem::remove(file("ev.jsonl"));
+    std::string out;
+    int code = runPlayroom({"--assets", assets, "--scene", "smoke", "--events", file("ev.jsonl").string(),
+                            "--data", file("data").string()},
+                           &out);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find(driver), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(file("ev.jsonl"))) << "no scene ran";
+  }
+  if (before)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(HeadlessRun, BadFlagsAndMissingScenesFailClearly) {

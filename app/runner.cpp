@@ -6,14 +6,17 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <sstream>
+#include <thread>
 
+#include "app/frame_limiter.h"
 #include "app/input_script.h"
+#include "app/sdl_input.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -129,6 +132,8 @@ int runHeadless(const Options& o) {
   engine::Engine engine(configFrom(o, o.screenWidth.value_or(1080), o.screenHeight.value_or(1920)));
   engine.setLinkOpener([](const std::string&) { return true; });  // recorded in the events file only
   engine::installAudio(engine, /*muted=*/true);
+  // Background loads finish on the game clock, so a run repeats exactly.
+  engine.scenes().setBackgroundLoadsOnGameClock(true);
   if (!startScene(engine, o)) return 1;
 
   const double dt = 1.0 / o.fps;
@@ -197,22 +202,36 @@ void initialSize(const Options& o, int& w, int& h) {
 
 }  // namespace
 
+bool videoDriverShowsNothing(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy";
+}
+
 int runWindow(const Options& o) {
   // Touches and the mouse events SDL makes from them must not count twice:
   // SDL makes mouse events from touches (marked SDL_TOUCH_MOUSEID) and no
-  // touches from the mouse; the device type picks which one drives the pointer.
+  // touches from the mouse; SdlInput picks which one drives the pointer.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  const char* headlessHint =
+      "Run it headless instead, for example:\n"
+      "  playroom --headless --seconds 5 --screenshot 4:shot.png\n";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr,
-                 "playroom: no display to open a window on (%s).\n"
-                 "Run it headless instead, for example:\n"
-                 "  playroom --headless --seconds 5 --screenshot 4:shot.png\n",
-                 SDL_GetError());
+    std::fprintf(stderr, "playroom: no display to open a window on (%s).\n%s", SDL_GetError(), headlessHint);
+    return 1;
+  }
+  // With no display SDL falls back to a driver that draws into memory: the
+  // window would run unseen and never be closed.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && videoDriverShowsNothing(driver)) {
+    std::fprintf(stderr, "playroom: no display to open a window on (SDL's \"%s\" video driver shows nothing).\n%s",
+                 driver, headlessHint);
+    SDL_Quit();
     return 1;
   }
   std::vector<ScriptEvent> script;
-  if (!readScript(o, script)) return 2;
+  if (!readScript(o, script)) {
+    SDL_Quit();
+    return 2;
+  }
   Window win;
   int w = 540, h = 960;
   initialSize(o, w, h);
@@ -229,6 +248,12 @@ int runWindow(const Options& o) {
     std::fprintf(stderr, "playroom: cannot draw in the window: %s\n", SDL_GetError());
     return 1;
   }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(win.renderer, &info);
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(win.window);
+  double refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+  FrameLimiter limiter(refresh, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
   int pw = w, ph = h;
   SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
 
@@ -238,94 +263,47 @@ int runWindow(const Options& o) {
   if (!startScene(engine, o)) return 1;
   engine::Renderer renderer(win.renderer);
 
-  // Window points to screen pixels with the origin at the bottom left.
-  auto toScreen = [&](int x, int y) {
+  SdlInput pointer(engine.input(), o.device);
+  auto sizes = [&] {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(win.window, &ww, &wh);
-    float sx = static_cast<float>(engine.screenWidth()) / ww, sy = static_cast<float>(engine.screenHeight()) / wh;
-    return engine::Vec2{x * sx, engine.screenHeight() - y * sy};
+    pointer.setSizes(ww, wh, engine.screenWidth(), engine.screenHeight());
   };
-  std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to small touch ids
-  auto fingerId = [&](SDL_FingerID f) {
-    auto it = fingers.find(f);
-    if (it != fingers.end()) return it->second;
-    int id = 0;
-    while (std::any_of(fingers.begin(), fingers.end(), [&](auto& p) { return p.second == id; })) ++id;
-    fingers[f] = id;
-    return id;
-  };
-  const bool desktop = o.device == engine::DeviceType::Desktop;
-  engine::Input& input = engine.input();
-  Uint64 last = SDL_GetPerformanceCounter();
-  const Uint64 started = last;
+  sizes();
+  auto seconds = [] { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); };
+  double last = seconds();
+  const double started = last;
   size_t nextEvent = 0;
   bool running = true;
   long long framesShown = 0;
   // --seconds and --frames end a window run too (for measuring the frame rate).
-  auto elapsed = [&] {
-    return static_cast<double>(SDL_GetPerformanceCounter() - started) / SDL_GetPerformanceFrequency();
-  };
+  auto elapsed = [&] { return seconds() - started; };
   auto timeUp = [&] {
     return (o.frames && framesShown >= *o.frames) || (o.seconds && elapsed() >= *o.seconds);
   };
   while (running && !engine.quitRequested() && !timeUp()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT: running = false; break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
-            engine.setScreenSize(pw, ph);
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          // On a desktop device the mouse (also as SDL makes it from touches)
-          // is the pointer; on a handheld one a real mouse stands in for the first touch.
-          if (desktop)
-            input.mouseMove(toScreen(e.motion.x, e.motion.y));
-          else if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-            input.touchMove(0, toScreen(e.motion.x, e.motion.y));
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-          if (e.button.button != SDL_BUTTON_LEFT) break;
-          auto p = toScreen(e.button.x, e.button.y);
-          bool down = e.type == SDL_MOUSEBUTTONDOWN;
-          if (desktop)
-            down ? input.mousePress(p) : input.mouseRelease(p);
-          else if (e.button.which != SDL_TOUCH_MOUSEID)
-            down ? input.touchDown(0, p) : input.touchUp(0, p);
-          break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          if (desktop) break;  // already seen as the mouse
-          engine::Vec2 p{e.tfinger.x * engine.screenWidth(), (1 - e.tfinger.y) * engine.screenHeight()};
-          int id = fingerId(e.tfinger.fingerId);
-          if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
-          else if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
-          else {
-            input.touchUp(id, p);
-            fingers.erase(e.tfinger.fingerId);
-          }
-          break;
-        }
-        default: break;
+      if (e.type == SDL_QUIT) running = false;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
+        engine.setScreenSize(pw, ph);
+        sizes();
       }
+      pointer.handle(e);
     }
-    Uint64 nowCounter = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(nowCounter - last) / SDL_GetPerformanceFrequency();
-    last = nowCounter;
-    dt = std::clamp(dt, 0.0, 0.1);  // a stall (a dragged window) is not a jump in the game
+    double now = seconds();
+    double dt = std::clamp(now - last, 0.0, 0.1);  // a stall (a dragged window) is not a jump in the game
+    last = now;
     double gameTime = engine.world().time().time + dt;
     while (nextEvent < script.size() && script[nextEvent].seconds <= gameTime)
-      feedEvent(input, o.device, script[nextEvent++]);
+      feedEvent(engine.input(), o.device, script[nextEvent++]);
     engine.frame(static_cast<float>(dt));
     renderer.render(engine);
     SDL_RenderPresent(win.renderer);
     ++framesShown;
+    if (double wait = limiter.afterPresent(seconds()); wait > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   // What the window showed: frames presented over wall-clock seconds.
   engine.events().write("frames", {{"count", framesShown}, {"seconds", elapsed()}});

@@ -3,12 +3,19 @@
 // on the whole engine.
 #pragma once
 
+#include <string_view>
+
 #include "app/options.h"
 
 namespace app {
 
 // The scene the app starts in when --scene is not given.
 inline constexpr const char* kFirstScene = "Boot";
+
+// SDL's video drivers that draw into memory and show nothing (what SDL
+// falls back to with no display): a window run on one stops at once and
+// points to --headless.
+bool videoDriverShowsNothing(std::string_view driver);
 
 // Returns the process exit code.
 int runHeadless(const Options& options);

@@ -1,5 +1,5 @@
-// The audio service, sources and listeners over SDL2_mixer, and measuring
-// sound files without a device. Depends on engine, log and SDL2_mixer.
+// The audio service, sources and listeners over SDL2_mixer. Depends on
+// engine, log, audio_formats (measuring without a device) and SDL2_mixer.
 #include "engine/audio.h"
 
 #include <SDL.h>
@@ -8,10 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -32,123 +29,33 @@ float unit(float v) {
   return v >= 0 ? std::min(v, 1.f) : 0.f;
 }
 
-uint32_t le16(const unsigned char* p) {
-  return p[0] | p[1] << 8;
-}
-uint32_t le32(const unsigned char* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint64_t le64(const unsigned char* p) {
-  return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32;
-}
-
-bool measureWav(const std::vector<unsigned char>& bytes, float& seconds, std::string& error) {
-  SDL_AudioSpec spec;
-  Uint8* samples = nullptr;
-  Uint32 length = 0;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_FreeWAV(samples);
-  double frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8.0 * spec.channels;
-  seconds =
-      frameBytes > 0 && spec.freq > 0 ? static_cast<float>(length / (frameBytes * spec.freq)) : 0;
-  return true;
-}
-
-// An Ogg page at `at`: its header is whole and its body inside the file.
-bool oggPage(const std::vector<unsigned char>& b, size_t at, size_t& body, size_t& end) {
-  if (at + 27 > b.size() || std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0) return false;
-  size_t segments = b[at + 26];
-  if (at + 27 + segments > b.size()) return false;
-  size_t size = 0;
-  for (size_t k = 0; k < segments; ++k) size += b[at + 27 + k];
-  body = at + 27 + segments;
-  end = body + size;
-  return end <= b.size();
-}
-
-// The first page holds the codec's identification header (its sample rate);
-// the last page of the same stream holds the position of the last sample.
-bool measureOgg(const std::vector<unsigned char>& b, float& seconds, std::string& error) {
-  size_t body = 0, end = 0;
-  if (!oggPage(b, 0, body, end)) {
-    error = "its first Ogg page is broken";
-    return false;
-  }
-  uint32_t serial = le32(&b[14]);
-  double rate = 0;
-  uint64_t preSkip = 0;
-  if (end - body >= 16 && b[body] == 1 && std::memcmp(&b[body + 1], "vorbis", 6) == 0) {
-    rate = le32(&b[body + 12]);
-  } else if (end - body >= 19 && std::memcmp(&b[body], "OpusHead", 8) == 0) {
-    rate = 48000;  // Opus positions always count 48 kHz samples
-    preSkip = le16(&b[body + 10]);
-  } else {
-    error = "an Ogg stream that is neither Vorbis nor Opus";
-    return false;
-  }
-  if (rate <= 0) {
-    error = "its Vorbis header gives no sample rate";
-    return false;
-  }
-  for (size_t at = b.size() > 27 ? b.size() - 27 : 0;; --at) {
-    if (b[at] == 'O' && oggPage(b, at, body, end) && le32(&b[at + 14]) == serial) {
-      uint64_t granule = le64(&b[at + 6]);
-      if (granule != ~uint64_t{0}) {
-        seconds = granule > preSkip ? static_cast<float>((granule - preSkip) / rate) : 0;
-        return true;
-      }
-    }
-    if (at == 0) break;
-  }
-  error = "its Ogg stream has no end position";
-  return false;
-}
-
 }  // namespace
-
-bool measureAudioFile(const std::filesystem::path& file, float& seconds, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return false;
-  }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-    return measureOgg(bytes, seconds, error);
-  if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-      std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
-    return measureWav(bytes, seconds, error);
-  error = "neither a WAV nor an Ogg file";
-  return false;
-}
 
 // --- AudioSystem --------------------------------------------------------------
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), thread_(std::this_thread::get_id()) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     logWarning("sound is off, clips are only measured: no audio device ({})", SDL_GetError());
+  } else if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames) != 0) {
+    logWarning("sound is off, clips are only measured: cannot open the audio device ({})",
+               Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
-    // A missing Ogg decoder shows as each Ogg clip's own load error.
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames) != 0) {
-      logWarning("sound is off, clips are only measured: cannot open the audio device ({})",
-                 Mix_GetError());
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-      deviceOpen_ = true;
-      Uint16 format = 0;
-      int channels = 0;
-      Mix_QuerySpec(&frequency_, &format, &channels);
-      frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-      channelCount_ = Mix_AllocateChannels(kFirstChannels);
-      for (int ch = 0; ch < channelCount_; ++ch) freeChannels_.push_back(ch);
-    }
+    deviceOpen_ = true;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels);
+    frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    channelCount_ = Mix_AllocateChannels(kFirstChannels);
+    for (int ch = 0; ch < channelCount_; ++ch) freeChannels_.push_back(ch);
+    // SDL_mixer loads and opens its decoders lazily, on whichever thread
+    // first decodes, without a lock. Asked for here, with the device open,
+    // the Ogg decoder is loaded and opened at once, on this thread, before
+    // the clip loader below lets any clip be decoded.
+    oggDecoder_ = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+    if (!oggDecoder_)
+      logError("sound: Ogg clips cannot be decoded ({}); they are only measured and play unheard",
+               Mix_GetError());
   }
   engine_.resources().setAudioClipLoader(
       [this](AudioClip& clip, std::string& error) { return loadClip(clip, error); });
@@ -171,9 +78,17 @@ AudioSystem::~AudioSystem() {
 }
 
 bool AudioSystem::loadClip(AudioClip& clip, std::string& error) {
+  // The mixer's decoders are not safe to share between threads (see the
+  // constructor); clips are decoded where the device was opened.
+  assert(std::this_thread::get_id() == thread_ && "clips are decoded on the thread that made the engine");
+  if (std::this_thread::get_id() != thread_) {
+    error = "asked for off the thread that opened the sound device";
+    return false;
+  }
   float seconds = 0;
   std::shared_ptr<void> samples;
-  if (deviceOpen_) {
+  bool ogg = clip.file().extension() == ".ogg";
+  if (deviceOpen_ && (oggDecoder_ || !ogg)) {
     SDL_RWops* rw = SDL_RWFromFile(clip.file().string().c_str(), "rb");
     if (!rw) {
       error = SDL_GetError();

@@ -23,11 +23,12 @@
 #pragma once
 
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/audio_formats.h"
 #include "engine/component.h"
 #include "engine/resources.h"
 
@@ -77,6 +78,8 @@ class AudioSystem {
 
   Engine& engine_;
   bool deviceOpen_ = false;
+  bool oggDecoder_ = false;   // Mix_Init granted the Ogg decoder
+  std::thread::id thread_;    // the one that opened the device and decodes clips
   bool muted_ = false;
   int frequency_ = 0;
   int frameBytes_ = 0;  // bytes of one sample frame in the device's format
@@ -91,12 +94,6 @@ class AudioSystem {
 
 // Creates the engine's AudioSystem (see the banner); muted for headless runs.
 void installAudio(Engine& engine, bool muted = false);
-
-// The length in seconds of a WAV or Ogg (Vorbis or Opus) file, read without
-// an audio device: WAV through SDL_LoadWAV, Ogg from the stream's headers and
-// last page. This is how clips are measured when no device can be opened.
-// False with a reason in `error` when the file cannot be read or is broken.
-bool measureAudioFile(const std::filesystem::path& file, float& seconds, std::string& error);
 
 // Plays one clip. Disabling the component or deactivating its object stops
 // it; so does destroying it.

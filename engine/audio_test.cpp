@@ -432,6 +432,44 @@ TEST(AudioWithoutDeviceTest, ClipsAreMeasuredAndPlayByTheClockUnheard) {
   }
 }
 
+// Every launch must come up with its Ogg decoder; one that does not (here
+// the mixer is told to leave it out) says so once, and its Ogg clips are
+// still measured, so the games go on by the clock, unheard, instead of
+// losing every clip.
+TEST_F(AudioTest, AnOggDecoderThatCannotBeHadIsLoggedOnceAndOggClipsAreMeasured) {
+  engine.reset();
+  resetLogOnce();
+  fs::copy_file(fs::path(PLAYROOM_SOURCE_DIR) / "assets/Audio/3/2.ogg", dir.path() / "Audio/test/rain.ogg");
+  std::vector<std::string> errors;
+  ScopedLogSink sink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) errors.emplace_back(text);
+  });
+  float expected = 0;
+  std::string why;
+  ASSERT_TRUE(measureAudioFile(dir.path() / "Audio/test/rain.ogg", expected, why)) << why;
+  for (bool withOgg : {false, true}) {
+    SCOPED_TRACE(withOgg ? "with the Ogg decoder" : "without it");
+    errors.clear();
+    SDL_SetHint("SDL_MIXER_DISABLE_OGG", withOgg ? "0" : "1");
+    EngineConfig c;
+    c.assetsDir = dir.path();
+    Engine e(c);
+    installAudio(e, /*muted=*/false);
+    SDL_SetHint("SDL_MIXER_DISABLE_OGG", "0");
+    if (!e.service<AudioSystem>().deviceOpen()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    auto clip = e.resources().audio("Audio/test/rain");
+    ASSERT_TRUE(clip) << (errors.empty() ? "" : errors.back());
+    EXPECT_NEAR(clip->length(), expected, 0.002);
+    EXPECT_EQ(clip->data != nullptr, withOgg) << "decoded only with the decoder";
+    if (withOgg) {
+      EXPECT_EQ(errors, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("Ogg"), std::string::npos) << errors[0];
+    }
+  }
+}
+
 // --- the mixer --------------------------------------------------------------
 
 TEST_F(AudioMixingTest, EverySourceSoundsOnAChannelOfItsOwn) {

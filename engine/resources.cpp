@@ -124,8 +124,9 @@ Decoded decodePicture(const fs::path& file) {
       d.error = file.string() + ": the svg declares no width, height or viewBox";
       return d;
     }
+    // Small pictures are rendered up to the minimum; larger ones at their own size.
     float longer = std::max(d.nativeSize.x, d.nativeSize.y);
-    float scale = std::clamp(static_cast<float>(Resources::kMinSvgRaster) / longer, 1.f, 2048.f / longer);
+    float scale = std::max(static_cast<float>(Resources::kMinSvgRaster) / longer, 1.f);
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (rw)
       surface = IMG_LoadSizedSVG_RW(rw, static_cast<int>(d.nativeSize.x * scale + 0.5f),

@@ -108,7 +108,8 @@ class Resources {
   void trim(size_t keepUnusedBytes = kKeepUnusedBytes);
   static constexpr size_t kKeepUnusedBytes = size_t{40} << 20;
   // SVG pictures are rendered so that their longer side has at least this
-  // many pixels (at most 2048), so small emoji stay sharp when scaled up.
+  // many pixels, so small emoji stay sharp when scaled up; larger ones are
+  // rendered at the size they declare.
   static constexpr int kMinSvgRaster = 384;
 
  private:

@@ -2,6 +2,7 @@
 // it keeps for the next visit.
 #include "engine/resources.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
@@ -117,6 +118,50 @@ TEST_F(ResourcesTest, ASceneDescriptionsPicturesAndThoseOfItsTemplatesAreDecoded
   for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"}) EXPECT_TRUE(resources().sprite(path)) << path;
   resetLogOnce();
   EXPECT_FALSE(resources().sprite("Sprite/d")) << "an editable texture's picture is not decoded as a sprite";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The raster an SVG gets: small ones grow to the minimum, larger ones keep
+// their size, the very large ones (past 2048 pixels) included, both when
+// decoded alone and ahead of a scene.
+TEST_F(ResourcesTest, SvgPicturesGrowToTheMinimumAndLargerOnesKeepTheirSize) {
+  struct Case {
+    const char* name;
+    int width, height;
+    int rasterWidth, rasterHeight;
+  };
+  const Case cases[] = {
+      {"emoji", 96, 48, 384, 192},
+      {"middle", 1000, 500, 1000, 500},
+      {"tall", 1080, 2400, 1080, 2400},
+      {"wide", 3000, 200, 3000, 200},
+  };
+  auto svg = [](int w, int h) {
+    return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}">)"
+                       R"(<rect width="{}" height="{}" fill="#08f"/></svg>)",
+                       w, h, w, h);
+  };
+  std::vector<std::string> ahead;
+  for (const Case& c : cases) {
+    dir.write(std::string("Sprite/size/") + c.name + ".svg", svg(c.width, c.height));
+    dir.write(std::string("Sprite/ahead/") + c.name + ".svg", svg(c.width, c.height));
+    ahead.push_back(std::string("Sprite/ahead/") + c.name);
+  }
+  resources().prefetchSprites(ahead);
+  for (const Case& c : cases) {
+    for (const char* folder : {"size", "ahead"}) {
+      SCOPED_TRACE(std::string(folder) + "/" + c.name);
+      auto s = resources().sprite(std::string("Sprite/") + folder + "/" + c.name);
+      ASSERT_TRUE(s);
+      EXPECT_EQ(s->texture()->width(), c.rasterWidth);
+      EXPECT_EQ(s->texture()->height(), c.rasterHeight);
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Scene loads by name, at once or in the background.
 #include "engine/scene_manager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -85,6 +86,17 @@ bool SceneManager::switchTo(Parsed parsed) {
     world_.releaseStaging(*staging);
     return false;
   }
+  // The old scene's last frame is over: whatever must end with it ends now,
+  // before any of the new scene's starts. A hook may remove itself or
+  // another one; a removed hook is not called.
+  std::vector<int> ids;
+  for (const SwitchHook& h : switchHooks_) ids.push_back(h.id);
+  for (int id : ids) {
+    auto it = std::find_if(switchHooks_.begin(), switchHooks_.end(), [id](const SwitchHook& h) { return h.id == id; });
+    if (it == switchHooks_.end()) continue;
+    auto run = it->run;  // the hook may remove itself while it runs
+    run(active_, parsed.name);
+  }
   // Move the built roots out before clearing, then wake them as a scene.
   world_.suspendAwake();
   std::vector<Object*> moved;
@@ -104,7 +116,17 @@ bool SceneManager::loadNow(const std::string& name) {
   return switchTo(readAndParse(name, fileOf(name)));
 }
 
+int SceneManager::addSwitchHook(std::function<void(const std::string&, const std::string&)> hook) {
+  switchHooks_.push_back({++nextHookId_, std::move(hook)});
+  return nextHookId_;
+}
+
+void SceneManager::removeSwitchHook(int id) {
+  std::erase_if(switchHooks_, [id](const SwitchHook& h) { return h.id == id; });
+}
+
 bool SceneManager::applyPending() {
+  if (async_.valid() && onGameClock_) async_.wait();
   if (async_.valid() && async_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     Parsed p = async_.get();
     if (!std::exchange(asyncDropped_, false)) return switchTo(std::move(p));

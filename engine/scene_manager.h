@@ -2,6 +2,11 @@
 // for during a frame happens at the next frame's scene-switch step; a
 // background load reads and parses the file on a worker thread while the
 // running scene goes on. Depends on scene_io and world.
+//
+// A background load finishes by the wall clock, so the frame it switches in
+// depends on the machine. A run that must repeat (headless) puts background
+// loads on the game clock: the first scene-switch step after the request
+// waits for the worker, so the same input switches in the same frame.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +36,8 @@ class SceneManager {
   // Parses in the background; switches at the first scene-switch step after
   // the file is ready. The running scene goes on meanwhile.
   void loadAsync(const std::string& name);
+  // On the game clock (see the banner); off by default, on in headless runs.
+  void setBackgroundLoadsOnGameClock(bool on) { onGameClock_ = on; }
   bool loading() const { return pending_.has_value() || (async_.valid() && !asyncDropped_); }
   const std::string& activeName() const { return active_; }
 
@@ -42,6 +49,13 @@ class SceneManager {
 
   // Called after each successful switch with the new scene's name.
   std::function<void(const std::string&)> onLoaded;
+  // Called at every switch, after the old scene's last frame and before its
+  // objects go, once the new scene is built (not yet awake): the old scene's
+  // name and the new one's. What runs here still sees the old scene. Returns
+  // an id for removeSwitchHook.
+  int addSwitchHook(std::function<void(const std::string& from, const std::string& to)> hook);
+  void removeSwitchHook(int id);
+
   // Called with a parsed scene's objects just before they are built (the
   // engine decodes the scene's pictures ahead, on all cores).
   std::function<void(const Json& objects)> beforeBuild;
@@ -61,6 +75,13 @@ class SceneManager {
   std::optional<std::string> pending_;
   std::future<Parsed> async_;
   bool asyncDropped_ = false;  // a later request came; the result is thrown away
+  bool onGameClock_ = false;
+  struct SwitchHook {
+    int id;
+    std::function<void(const std::string&, const std::string&)> run;
+  };
+  std::vector<SwitchHook> switchHooks_;
+  int nextHookId_ = 0;
 };
 
 }  // namespace engine

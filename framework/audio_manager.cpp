@@ -3,6 +3,7 @@
 #include "framework/audio_manager.h"
 
 #include "engine/audio.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -36,6 +37,18 @@ void AudioManager::awake() {
   // Only whole trees survive a load: the service becomes a root of its own.
   if (object()->parent()) object()->setParent(nullptr, true);
   world().keepAcrossLoads(object());
+  switchHook_ = engine::Engine::get().scenes().addSwitchHook(
+      [this](const std::string&, const std::string&) { sceneSwitching(); });
+}
+
+void AudioManager::onDestroy() {
+  if (switchHook_) engine::Engine::get().scenes().removeSwitchHook(switchHook_);
+  switchHook_ = 0;
+}
+
+void AudioManager::sceneSwitching() {
+  // The old scene is still there: its bar says whether it is a game.
+  if (GameManager::Main().levelmenu) StopAll();
 }
 
 void AudioManager::update() {

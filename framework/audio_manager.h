@@ -20,6 +20,11 @@ class AudioSource;
 enum class AudioMode : int { now = 0, always = 1, loop = 2 };
 ENGINE_ENUM(AudioMode, "now", "always", "loop")
 
+// A game's sounds end with it: at the switch away from a scene that holds the
+// in-game bar (a game), after that scene's last frame, every source of the
+// service stops, so nothing a game played sounds on in the next scene. The
+// title and the menu manage their music themselves across their switches.
+//
 // Clips are compared by identity: the engine returns the same clip for the
 // same path. A null clip (a missing sound, already logged by the engine's
 // resources) plays nothing. Stop times are game seconds and run on the
@@ -64,8 +69,12 @@ class AudioManager : public engine::Component {
   // frame that made it is not lost.
   void awake() override;
   void update() override;
+  void onDestroy() override;
 
  private:
+  // The scene manager's switch hook (see the banner).
+  void sceneSwitching();
+  int switchHook_ = 0;
   void PlayNow(const Clip& clip);
   void PlayAlways(const Clip& clip);
   void PlayLoop(const Clip& clip);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -237,6 +239,127 @@ TEST_F(NavigationRun, TheMenuDumpShowsTheRememberedPageAfterAGame) {
   const Json* layout = findPath(dump["objects"], "Canvas/menu/layout");
   ASSERT_NE(layout, nullptr);
   EXPECT_FLOAT_EQ((*layout)["anchoredPosition"][0].get<float>(), -1080);
+}
+
+}  // namespace
+
+namespace {
+
+// The game scenes shipped: the two-digit names in assets/Scenes.
+std::vector<std::string> shippedGames() {
+  std::vector<std::string> games;
+  for (const auto& e : fs::directory_iterator(fs::path(PLAYROOM_SOURCE_DIR) / "assets/Scenes")) {
+    std::string name = e.path().stem().string();
+    if (e.path().extension() == ".json" && name.size() == 2 && std::isdigit(name[0]) && std::isdigit(name[1]))
+      games.push_back(name);
+  }
+  std::sort(games.begin(), games.end());
+  return games;
+}
+
+constexpr const char* kBarHome = "120 1800";    // the in-game bar's home button
+constexpr const char* kBarRandom = "310 1800";  // and its random one
+
+class LeavingAGame : public NavigationRun, public ::testing::WithParamInterface<std::string> {};
+
+// From every game, the bar's home and random buttons leave no sound of the
+// game playing once the next scene is there: every sound started before the
+// switch has stopped or ended by the time the new scene's line is written.
+TEST_P(LeavingAGame, HomeAndRandomLeaveNoSoundOfTheGameInTheNextScene) {
+  const std::string game = GetParam();
+  for (const char* button : {kBarHome, kBarRandom}) {
+    SCOPED_TRACE(game + (button == kBarHome ? ", home" : ", random"));
+    // A few taps in the game to set its sounds going, the last one just
+    // before the bar is pressed.
+    dir.write("leave.txt", std::string("1.0 tap 540 700\n1.6 tap 540 960\n2.2 tap 300 500\n2.3 tap ") +
+                               button + "\n");
+    fs::remove(file("ev.jsonl"));
+    std::string out;
+    int code = runPlayroom({"--headless", "--scene", game, "--seconds", "3.5", "--seed", "5", "--input",
+                            file("leave.txt").string(), "--events", file("ev.jsonl").string(), "--data",
+                            data().string(), "--date", "2026-03-01"},
+                           &out);
+    ASSERT_EQ(code, 0) << out;
+    // The clips under way. By clip, not by source: a source's path changes
+    // when the service adds a sibling of the same name ("Source[0]").
+    std::vector<std::string> playing;
+    int scenes = 0;
+    for (const Json& e : readEvents(file("ev.jsonl"))) {
+      if (e["type"] == "scene" && ++scenes == 2) {
+        EXPECT_EQ(playing, std::vector<std::string>{}) << "still sounding as " << e["name"] << " begins";
+        break;
+      }
+      if (e["type"] != "sound") continue;
+      std::string clip = e["clip"];
+      if (e["action"] == "start")
+        playing.push_back(clip);
+      else if (auto it = std::find(playing.begin(), playing.end(), clip); it != playing.end())
+        playing.erase(it);
+    }
+    EXPECT_EQ(scenes, 2) << "the bar led out of the game";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, LeavingAGame, ::testing::ValuesIn(shippedGames()),
+                         [](const auto& info) { return "Game" + info.param; });
+
+// The same command, seed and input give the same events file byte for byte,
+// background loads (the bar's home button) included: title, menu, a game,
+// home to the menu, the game again and the bar's random button.
+TEST_F(NavigationRun, AHeadlessRunRepeatsByteForByte) {
+  // Where the first playable game sits in today's menu.
+  Screen s{1080, 1920};
+  dir.write("menu.txt", "0.8 tap " + s.at(0, -620) + "\n");
+  std::vector<std::string> args = {"--headless", "--scene", "Start", "--seed", "11", "--date", "2026-03-01"};
+  auto withArgs = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  ASSERT_EQ(runPlayroom(withArgs({"--seconds", "2", "--input", file("menu.txt").string(), "--dump",
+                                  file("menu.json").string(), "--data", (dir.path() / "probe").string()})),
+            0);
+  std::ifstream in(file("menu.json"));
+  Json menu = Json::parse(in);
+  std::string gameAt;
+  auto games = shippedGames();
+  auto find = [&](auto& self, const Json& objects) -> void {
+    for (const Json& o : objects) {
+      for (const Json& c : o.value("components", Json::array()))
+        if (gameAt.empty() && c["type"] == "GameButton" &&
+            std::find(games.begin(), games.end(), c.value("scenename", "")) != games.end() &&
+            o.value("path", "").find("layout/0/") != std::string::npos) {
+          const Json& r = o["screenRect"];
+          gameAt = std::to_string(static_cast<int>(r[0].get<float>() + r[2].get<float>() / 2)) + " " +
+                   std::to_string(static_cast<int>(r[1].get<float>() + r[3].get<float>() / 2));
+        }
+      if (o.contains("children")) self(self, o["children"]);
+    }
+  };
+  find(find, menu["objects"]);
+  ASSERT_FALSE(gameAt.empty()) << "a game with a scene on the menu's first page";
+
+  dir.write("tour.txt", "0.8 tap " + s.at(0, -620) + "\n2.0 tap " + gameAt + "\n4.0 tap " + kBarHome +
+                            "\n5.5 tap " + gameAt + "\n7.0 tap " + kBarRandom + "\n");
+  std::string events[2];
+  for (int run = 0; run < 2; ++run) {
+    fs::path ev = file("tour" + std::to_string(run) + ".jsonl");
+    std::string out;
+    ASSERT_EQ(runPlayroom(withArgs({"--seconds", "9", "--input", file("tour.txt").string(), "--events",
+                                    ev.string(), "--data", (dir.path() / ("data" + std::to_string(run))).string()}),
+                          &out),
+              0)
+        << out;
+    std::ifstream f(ev, std::ios::binary);
+    events[run].assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> scenes;
+  for (const Json& e : readEvents(file("tour0.jsonl")))
+    if (e["type"] == "scene") scenes.push_back(e["name"]);
+  EXPECT_EQ(scenes.size(), 6u) << "title, menu, a game, home to the menu, the game again, a random one";
+  scenes.resize(5);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Start", "MenuGame", scenes[2], "MenuGame", scenes[2]}));
+  EXPECT_EQ(events[0], events[1]) << "the same run twice";
 }
 
 }  // namespace
