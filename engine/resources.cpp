@@ -78,16 +78,19 @@ Vec2 svgNativeSize(const fs::path& file) {
   if (open == std::string::npos) return {};
   auto close = head.find('>', open);
   std::string tag = head.substr(open, close == std::string::npos ? std::string::npos : close - open);
-  auto attr = [&](const char* name) -> float {
-    std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?[\"']");
-    std::smatch m;
-    return std::regex_search(tag, m, re) ? std::stof(m[1]) : 0.f;
-  };
-  float w = attr("width"), h = attr("height");
-  if (w > 0 && h > 0) return {w, h};
+  // Built once: constructing a std::regex touches the locale's shared
+  // caches, which races when pictures are decoded on several threads.
+  static const std::regex widthRe("\\swidth\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?[\"']");
+  static const std::regex heightRe("\\sheight\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?[\"']");
+  static const std::regex viewBoxRe(
+      "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
+  // strtof, not stof: a number of dots alone ("..") reads as 0 instead of throwing.
+  auto number = [](const std::ssub_match& s) { return std::strtof(s.str().c_str(), nullptr); };
   std::smatch m;
-  std::regex vb("viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
-  if (std::regex_search(tag, m, vb)) return {std::stof(m[1]), std::stof(m[2])};
+  float w = std::regex_search(tag, m, widthRe) ? number(m[1]) : 0.f;
+  float h = std::regex_search(tag, m, heightRe) ? number(m[1]) : 0.f;
+  if (w > 0 && h > 0) return {w, h};
+  if (std::regex_search(tag, m, viewBoxRe)) return {number(m[1]), number(m[2])};
   return {};
 }
 

@@ -164,5 +164,23 @@ TEST_F(ResourcesTest, SvgPicturesGrowToTheMinimumAndLargerOnesKeepTheirSize) {
   }
 }
 
+// A root element whose size attributes are not numbers, or numbers past
+// float's range, is drawn at the size the SVG library reads and never
+// throws out of the loader.
+TEST_F(ResourcesTest, AnSvgWithSizesThatAreNotNumbersStillLoads) {
+  const char* heads[] = {
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="." height="..">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="99999999999999999999999999999999999999999" height="5">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 . ..">)",
+  };
+  int i = 0;
+  for (const char* head : heads) {
+    SCOPED_TRACE(head);
+    std::string name = "Sprite/odd/" + std::to_string(i++);
+    dir.write(name + ".svg", std::string(head) + R"(<rect width="10" height="10" fill="#08f"/></svg>)");
+    EXPECT_NO_THROW(resources().sprite(name));
+  }
+}
+
 }  // namespace
 }  // namespace engine
