@@ -32,6 +32,9 @@ class SceneManager {
   // the file is ready. The running scene goes on meanwhile.
   void loadAsync(const std::string& name);
   bool loading() const { return pending_.has_value() || (async_.valid() && !asyncDropped_); }
+  // A background read is under way or its result not yet taken by a
+  // scene-switch step (one a later request dropped included).
+  bool backgroundBusy() const { return async_.valid(); }
   const std::string& activeName() const { return active_; }
 
   // Replaces the running scene now. A missing or broken file is logged

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "engine/audio.h"
 #include "engine/render.h"
@@ -142,11 +140,8 @@ TEST_F(BarTest, HomeOpensTheMenuOnThePageShownLast) {
   enter("game");
   tapScreen(centreOf(barButton(0)));
   // The menu loads in the background: frames go on until it is ready.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (engine().scenes().activeName() != "MenuGame" && std::chrono::steady_clock::now() < until) {
-    frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  ASSERT_TRUE(engine().scenes().loading());
+  while (engine().scenes().loading()) frame();
   ASSERT_EQ(engine().scenes().activeName(), "MenuGame");
   frames(2);
   EXPECT_FLOAT_EQ(at("Canvas/menu/layout")->localPosition().x, -2160);

@@ -1,19 +1,23 @@
 // Test support for the framework: an engine per test with a chosen screen
-// and device, a fresh game state, a UI canvas that hit-tests, and pointer
-// helpers that drive the mouse on a desktop and the first touch elsewhere.
-// Depends on the engine's UI and GoogleTest. Header-only; tests only.
+// and device (and with it a fresh game state), a game scene opened with its
+// services, a UI canvas that hit-tests, and pointer helpers that drive the
+// mouse on a desktop and the first touch elsewhere. Depends on the engine's
+// UI and audio, the audio service and GoogleTest. Header-only; tests only.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui.h"
+#include "framework/audio_manager.h"
 #include "framework/game_manager.h"
 
 namespace framework_testing {
@@ -62,12 +66,6 @@ class SceneFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1 / 60.f;
 
-  SceneFixture() { GameManager::ResetForTests(); }
-  ~SceneFixture() override {
-    engine_.reset();
-    GameManager::ResetForTests();
-  }
-
   // Makes the engine (replacing one made before); call at the start of a
   // test or in SetUp.
   // An empty `assets` means the repository's assets; an empty `dataDir`
@@ -85,6 +83,45 @@ class SceneFixture : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(c);
     return *engine_;
   }
+  // The services the title screen makes, in the engine made last: muted
+  // sound and the audio service from its template. Null, with a failure
+  // recorded, when the service cannot be made.
+  AudioManager* makeServices() {
+    engine::installAudio(*engine_, /*muted=*/true);
+    AudioManager* audio = AudioManager::MainOrMake();
+    if (!audio) ADD_FAILURE() << "no audio service from " << AudioManager::kTemplate;
+    return audio;
+  }
+  // How openGameScene opens its scene.
+  struct GameScene {
+    Screen screen;
+    std::filesystem::path assets;   // empty: the repository's
+    std::filesystem::path dataDir;  // empty: settings in memory
+    // Runs once the services are there, before the scene loads (music
+    // already playing, an events file).
+    std::function<void()> beforeLoad;
+  };
+  // A scene as the menu opens it, in a fresh engine (see makeEngine): muted
+  // sound, the audio service the title screen would have made, the scene
+  // loaded and its first frame run (wake and start). False, with a failure
+  // recorded, when the service cannot be made or the scene does not load.
+  bool openGameScene(const std::string& scene, const GameScene& how) {
+    makeEngine(how.screen, how.assets, how.dataDir);
+    if (!makeServices()) return false;
+    if (how.beforeLoad) how.beforeLoad();
+    if (!engine_->scenes().loadNow(scene)) {
+      ADD_FAILURE() << "scene " << scene << " does not load";
+      return false;
+    }
+    frame();
+    return true;
+  }
+  bool openGameScene(const std::string& scene, Screen s = {}) {
+    return openGameScene(scene, GameScene{.screen = s});
+  }
+  // The audio service; call after openGameScene.
+  AudioManager& audio() { return *AudioManager::Main(); }
+
   engine::Engine& engine() { return *engine_; }
   engine::World& world() { return engine_->world(); }
   GameManager& gm() { return GameManager::Main(); }

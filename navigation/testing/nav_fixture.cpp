@@ -48,12 +48,10 @@ NavFixture::NavFixture()
 
 NavFixture::~NavFixture() {
   engine_.reset();
-  GameManager::ResetForTests();
 }
 
 engine::Engine& NavFixture::start(Launch run) {
   engine_.reset();
-  GameManager::ResetForTests();
   engine::EngineConfig c;
   c.assetsDir = assets.path();
   c.dataDir = data.path();
