@@ -1,6 +1,6 @@
 // Test support for playing a game scene: in-process, a fixture that opens
-// the scene with its services and finds its controller, with taps and drags
-// in screen pixels; through the executable, a headless run of one scene with
+// the scene with its services and finds its controller, with taps in screen
+// pixels; through the executable, a headless run of one scene with
 // an input script that returns the events file it leaves and its dump.
 // Header-only; tests only. A play-through needs PLAYROOM_BINARY (see
 // games/03/CMakeLists.txt).
@@ -43,18 +43,6 @@ class GameFixture : public framework_testing::SceneFixture {
     press(p);
     frame();
     release(p);
-    frame();
-  }
-  // Presses at `from`, moves in `steps` frames to `to` and lets go there
-  // (screen pixels).
-  void drag(engine::Vec2 from, engine::Vec2 to, int steps) {
-    press(from);
-    frame();
-    for (int i = 1; i <= steps; ++i) {
-      moveTo(from + (to - from) * (static_cast<float>(i) / steps));
-      frame();
-    }
-    release(to);
     frame();
   }
 };
