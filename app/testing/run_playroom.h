@@ -50,6 +50,18 @@ struct Events {
       if (e["type"] == type) out.push_back(e);
     return out;
   }
+  // The first event of the type (and name, text or clip containing `what`), or null.
+  const nlohmann::json* find(const std::string& type, const std::string& what = "") const {
+    for (const nlohmann::json& e : all) {
+      if (e["type"] != type) continue;
+      if (what.empty()) return &e;
+      for (const char* key : {"name", "text", "clip"})
+        if (e.contains(key) && e[key].get<std::string>().find(what) != std::string::npos) return &e;
+    }
+    return nullptr;
+  }
+  // The time of the last event; 0 when there is none.
+  double lastTime() const { return all.empty() ? 0 : all.back()["t"].get<double>(); }
   // Scene loads by name, in order.
   std::vector<std::string> scenes() const {
     std::vector<std::string> out;
