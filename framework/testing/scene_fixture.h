@@ -62,6 +62,33 @@ inline void writeSilentWav(const engine::testing::TempDir& dir, const std::strin
   dir.write(relative, wav);
 }
 
+// The services the title screen makes, in `e`: muted sound and the audio
+// service from its template. Null, with a failure recorded, when the
+// service cannot be made.
+inline AudioManager* makeServices(engine::Engine& e) {
+  engine::installAudio(e, /*muted=*/true);
+  AudioManager* audio = AudioManager::MainOrMake();
+  if (!audio) ADD_FAILURE() << "no audio service from " << AudioManager::kTemplate;
+  return audio;
+}
+
+// A scene opened in `e` as the menu opens a game: with the services the
+// title would have made, `beforeLoad` run once they are there (music
+// already playing, an events file), the scene loaded and its first frame
+// run (wake and start). False, with a failure recorded, when the services
+// cannot be made or the scene does not load.
+inline bool openGameScene(engine::Engine& e, const std::string& scene,
+                          const std::function<void()>& beforeLoad = {}) {
+  if (!makeServices(e)) return false;
+  if (beforeLoad) beforeLoad();
+  if (!e.scenes().loadNow(scene)) {
+    ADD_FAILURE() << "scene " << scene << " does not load";
+    return false;
+  }
+  e.frame(1 / 60.f);
+  return true;
+}
+
 class SceneFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1 / 60.f;
@@ -83,38 +110,20 @@ class SceneFixture : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(c);
     return *engine_;
   }
-  // The services the title screen makes, in the engine made last: muted
-  // sound and the audio service from its template. Null, with a failure
-  // recorded, when the service cannot be made.
-  AudioManager* makeServices() {
-    engine::installAudio(*engine_, /*muted=*/true);
-    AudioManager* audio = AudioManager::MainOrMake();
-    if (!audio) ADD_FAILURE() << "no audio service from " << AudioManager::kTemplate;
-    return audio;
-  }
+  // The services the title screen makes, in the engine made last.
+  AudioManager* makeServices() { return framework_testing::makeServices(*engine_); }
   // How openGameScene opens its scene.
   struct GameScene {
     Screen screen;
     std::filesystem::path assets;   // empty: the repository's
     std::filesystem::path dataDir;  // empty: settings in memory
-    // Runs once the services are there, before the scene loads (music
-    // already playing, an events file).
-    std::function<void()> beforeLoad;
+    std::function<void()> beforeLoad;  // see framework_testing::openGameScene
   };
-  // A scene as the menu opens it, in a fresh engine (see makeEngine): muted
-  // sound, the audio service the title screen would have made, the scene
-  // loaded and its first frame run (wake and start). False, with a failure
-  // recorded, when the service cannot be made or the scene does not load.
+  // A scene as the menu opens it (framework_testing::openGameScene), in a
+  // fresh engine (see makeEngine).
   bool openGameScene(const std::string& scene, const GameScene& how) {
     makeEngine(how.screen, how.assets, how.dataDir);
-    if (!makeServices()) return false;
-    if (how.beforeLoad) how.beforeLoad();
-    if (!engine_->scenes().loadNow(scene)) {
-      ADD_FAILURE() << "scene " << scene << " does not load";
-      return false;
-    }
-    frame();
-    return true;
+    return framework_testing::openGameScene(*engine_, scene, how.beforeLoad);
   }
   bool openGameScene(const std::string& scene, Screen s = {}) {
     return openGameScene(scene, GameScene{.screen = s});
