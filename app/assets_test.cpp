@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/scene_io.h"
 #include "engine/testing/temp_dir.h"
+#include "framework/testing/scene_fixture.h"
 
 namespace {
 
@@ -35,21 +36,18 @@ std::vector<std::string> resourcesUnder(const std::string& folder, std::initiali
   return out;
 }
 
-class ShippedAssets : public ::testing::Test {
+// The engine as a run has it once the title has started its services.
+class ShippedAssets : public framework_testing::SceneFixture {
  protected:
-  ShippedAssets() {
-    engine::EngineConfig c;
-    c.assetsDir = kAssets;
-    c.dataDir = data.path();
-    engine = std::make_unique<engine::Engine>(c);
-    engine::installAudio(*engine, /*muted=*/true);
+  void SetUp() override {
+    makeEngine({}, kAssets, data.path());
+    ASSERT_NE(makeServices(), nullptr);
   }
   engine::testing::TempDir data;
   std::vector<std::string> errors;
   engine::ScopedLogSink sink{[this](engine::LogLevel level, std::string_view text) {
     if (level == engine::LogLevel::Error) errors.emplace_back(text);
   }};
-  std::unique_ptr<engine::Engine> engine;
   std::string allErrors() const {
     std::string s;
     for (auto& e : errors) s += e + "\n";
@@ -61,7 +59,7 @@ TEST_F(ShippedAssets, EveryPictureRendersToSomething) {
   auto sprites = resourcesUnder("Sprite", {".svg", ".png"});
   ASSERT_FALSE(sprites.empty());
   for (auto& path : sprites) {
-    auto sprite = engine->resources().sprite(path);
+    auto sprite = engine().resources().sprite(path);
     ASSERT_TRUE(sprite) << path;
     const engine::Texture& t = *sprite->texture();
     bool anyVisible = false;
@@ -77,7 +75,7 @@ TEST_F(ShippedAssets, EverySoundHasALength) {
   auto sounds = resourcesUnder("Audio", {".ogg", ".wav"});
   ASSERT_FALSE(sounds.empty());
   for (auto& path : sounds) {
-    auto clip = engine->resources().audio(path);
+    auto clip = engine().resources().audio(path);
     ASSERT_TRUE(clip) << path;
     EXPECT_GT(clip->length(), 0.01f) << path;
   }
@@ -87,9 +85,9 @@ TEST_F(ShippedAssets, EverySoundHasALength) {
 TEST_F(ShippedAssets, EveryTemplateInstantiatesCleanly) {
   auto templates = resourcesUnder("Prefab", {".json"});
   ASSERT_FALSE(templates.empty());
-  engine::Object* holder = engine->world().createObject("holder");
+  engine::Object* holder = engine().world().createObject("holder");
   for (auto& path : templates) {
-    auto t = engine->resources().templ(path);
+    auto t = engine().resources().templ(path);
     ASSERT_TRUE(t) << path;
     EXPECT_NE(engine::instantiate(*t, holder), nullptr) << path;
   }
@@ -100,8 +98,8 @@ TEST_F(ShippedAssets, EverySceneLoadsAndRunsASecondCleanly) {
   auto scenes = resourcesUnder("Scenes", {".json"});
   for (auto& path : scenes) {
     std::string name = fs::path(path).filename().string();
-    EXPECT_TRUE(engine->scenes().loadNow(name)) << name;
-    for (int i = 0; i < 60; ++i) engine->frame(1 / 60.f);
+    EXPECT_TRUE(engine().scenes().loadNow(name)) << name;
+    for (int i = 0; i < 60; ++i) engine().frame(1 / 60.f);
     EXPECT_TRUE(errors.empty()) << "scene " << name << ":\n" << allErrors();
     errors.clear();
   }
@@ -111,14 +109,14 @@ TEST_F(ShippedAssets, TheSharedResourcesAreThere) {
   std::vector<std::string> sprites = {"Sprite/Start/logo", "Sprite/Start/logo_zh", "Sprite/UI/home",
                                       "Sprite/UI/random", "Sprite/UI/dot_on", "Sprite/UI/dot_off"};
   for (int i = 1; i <= 60; ++i) sprites.push_back(fmt::format("Sprite/Menu/{:02}", i));
-  for (auto& s : sprites) EXPECT_TRUE(engine->resources().sprite(s)) << s;
+  for (auto& s : sprites) EXPECT_TRUE(engine().resources().sprite(s)) << s;
   for (const char* a : {"Audio/Start/bgm", "Audio/Start/start", "Audio/Start/game", "Audio/Lizi/xiao",
                         "Audio/Lizi/da", "Audio/Lizi/yan", "Audio/Lizi/buling", "Audio/Hit/1", "Audio/Hit/2",
                         "Audio/Hit/3", "Audio/Hit/4"})
-    EXPECT_TRUE(engine->resources().audio(a)) << a;
+    EXPECT_TRUE(engine().resources().audio(a)) << a;
   for (const char* t : {"Prefab/AudioManager", "Prefab/lizi/xiao", "Prefab/lizi/da", "Prefab/lizi/yanwu",
                         "Prefab/lizi/buling"})
-    EXPECT_TRUE(engine->resources().templ(t)) << t;
+    EXPECT_TRUE(engine().resources().templ(t)) << t;
   EXPECT_TRUE(errors.empty()) << allErrors();
 }
 

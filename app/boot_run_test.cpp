@@ -18,20 +18,7 @@ using app_testing::runPlayroom;
 
 using Json = nlohmann::json;
 
-struct Events {
-  std::vector<Json> all;
-  // The first event of the type (and name, text or clip containing `what`), or null.
-  const Json* find(const std::string& type, const std::string& what = "") const {
-    for (const Json& e : all) {
-      if (e["type"] != type) continue;
-      if (what.empty()) return &e;
-      for (const char* key : {"name", "text", "clip"})
-        if (e.contains(key) && e[key].get<std::string>().find(what) != std::string::npos) return &e;
-    }
-    return nullptr;
-  }
-  double lastTime() const { return all.empty() ? 0 : all.back()["t"].get<double>(); }
-};
+using app_testing::Events;
 
 class BootRun : public ::testing::Test {
  protected:
@@ -55,7 +42,7 @@ class BootRun : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     std::string out;
     EXPECT_EQ(runPlayroom(args, &out), 0) << out;
-    return Events{app_testing::readEvents(events)};
+    return Events::read(events);
   }
 };
 

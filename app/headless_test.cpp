@@ -84,6 +84,24 @@ TEST_F(HeadlessRun, ScriptedTapPlaysTheButtonsSoundAndTheScreenshotShowsTheScene
   EXPECT_EQ(button["screenRect"], Json::array({340.0, 760.0, 400.0, 400.0}));
 }
 
+TEST_F(HeadlessRun, ASceneReadInTheBackgroundIsReadyAtTheNextFrameWhateverTheMachine) {
+  // The bar's home button opens the menu in the background.
+  dir.write("home.txt", "1.0 tap 120 1800\n");
+  std::string out;
+  int code = runPlayroom({"--headless", "--assets", PLAYROOM_SOURCE_DIR "/assets", "--scene", "03",
+                          "--seconds", "1.25", "--input", file("home.txt").string(), "--events",
+                          file("ev.jsonl").string(), "--data", file("data").string()},
+                         &out);
+  ASSERT_EQ(code, 0) << out;
+  std::vector<Json> scenes;
+  for (auto& e : readEvents(file("ev.jsonl")))
+    if (e["type"] == "scene") scenes.push_back(e);
+  ASSERT_EQ(scenes.size(), 2u) << "the menu opened within the run";
+  EXPECT_EQ(scenes[1]["name"], "MenuGame");
+  // The press, the release that clicks, the frame that switches.
+  EXPECT_LE(scenes[1]["t"].get<double>(), 1.0 + 3.5 / 60);
+}
+
 TEST_F(HeadlessRun, ScreenOfAnotherShapeKeepsTheLayoutInside) {
   // 1080x2400 is narrower than 9:16: the canvas scales by width and grows taller.
   int code = runPlayroom({"--headless", "--assets", assets, "--scene", "smoke", "--frames", "2",

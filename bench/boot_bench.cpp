@@ -20,7 +20,6 @@ constexpr float kFrame = 1 / 60.f;
 constexpr int kFrameLimit = 60 * 30;
 
 std::unique_ptr<engine::Engine> bootEngine(const engine::testing::TempDir& data) {
-  GameManager::ResetForTests();
   engine::EngineConfig c;
   c.assetsDir = PLAYROOM_SOURCE_DIR "/assets";
   c.dataDir = data.path();

@@ -11,7 +11,6 @@
 namespace {
 
 void BM_MenuSceneWarmLoad(benchmark::State& state) {
-  GameManager::ResetForTests();
   engine::EngineConfig c;
   c.assetsDir = PLAYROOM_SOURCE_DIR "/assets";
   c.dateText = "2026-03-01";
@@ -31,7 +30,6 @@ void BM_MenuSceneWarmLoad(benchmark::State& state) {
       e.frame(1 / 60.f);  // wake, start: buttons built, ordered and laid out
     }
   }
-  GameManager::ResetForTests();
 }
 BENCHMARK(BM_MenuSceneWarmLoad)->Unit(benchmark::kMillisecond);
 

@@ -40,7 +40,6 @@ void playScene(benchmark::State& state, const std::string& scene) {
   static monkey::MediaLibraries media;
   engine::setLogEcho(false);
   for (auto _ : state) {
-    GameManager::ResetForTests();
     monkey::EngineSetup setup;
     setup.assetsDir = PLAYROOM_SOURCE_DIR "/assets";
     auto engine = monkey::makeHeadlessEngine(setup);
@@ -93,7 +92,6 @@ void playScene(benchmark::State& state, const std::string& scene) {
     state.counters["frames"] = static_cast<double>(ms.size());
     state.counters["reloads"] = reloads;  // the scene's own restarts and the play's returns
     engine.reset();
-    GameManager::ResetForTests();
   }
 }
 
@@ -105,7 +103,6 @@ void playScene(benchmark::State& state, const std::string& scene) {
 void visitScene(benchmark::State& state, const std::string& scene, bool cold) {
   static monkey::MediaLibraries media;
   engine::setLogEcho(false);
-  GameManager::ResetForTests();
   monkey::EngineSetup setup;
   setup.assetsDir = PLAYROOM_SOURCE_DIR "/assets";
   auto engine = monkey::makeHeadlessEngine(setup);
@@ -123,7 +120,6 @@ void visitScene(benchmark::State& state, const std::string& scene, bool cold) {
   }
   if (scenes.activeName() != scene) state.SkipWithError("the scene does not load");
   engine.reset();
-  GameManager::ResetForTests();
 }
 
 // Scenes appear as the games are built: register whatever exists now.

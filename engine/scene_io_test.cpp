@@ -338,12 +338,12 @@ TEST_F(SceneIoTest, BackgroundLoadLetsTheRunningSceneGoOn) {
   engine->scenes().loadAsync("next");
   EXPECT_TRUE(engine->scenes().loading());
   EXPECT_NE(world().find("Canvas"), nullptr);
-  for (int i = 0; i < 600 && engine->scenes().loading(); ++i) {
+  // Frames go on until the file is read; until then the running scene stays.
+  while (engine->scenes().loading()) {
     engine->frame(1 / 60.f);
     if (engine->scenes().loading()) {
-      EXPECT_EQ(engine->scenes().activeName(), "good");
+      ASSERT_EQ(engine->scenes().activeName(), "good");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(engine->scenes().activeName(), "next");
   EXPECT_NE(world().find("Next"), nullptr);
@@ -373,11 +373,9 @@ TEST_F(SceneIoTest, ALaterLoadWinsOverABackgroundLoadStillUnderWay) {
       engineOnLoaded(name);
     };
     c.ask(engine->scenes());
-    // Long enough for the worker to be done, whatever the machine's load.
-    for (int i = 0; i < 120; ++i) {
-      engine->frame(1 / 60.f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // Until the worker is done and its result taken (a dropped one too), so
+    // a scene it read has had every chance to run.
+    while (engine->scenes().backgroundBusy() || engine->scenes().loading()) engine->frame(1 / 60.f);
     EXPECT_EQ(engine->scenes().activeName(), c.winner) << c.how;
     EXPECT_FALSE(engine->scenes().loading()) << c.how;
     EXPECT_EQ(switches, std::vector<std::string>{c.winner}) << c.how << ": the earlier scene never ran";

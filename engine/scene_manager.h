@@ -39,6 +39,15 @@ class SceneManager {
   // On the game clock (see the banner); off by default, on in headless runs.
   void setBackgroundLoadsOnGameClock(bool on) { onGameClock_ = on; }
   bool loading() const { return pending_.has_value() || (async_.valid() && !asyncDropped_); }
+  // A background read is under way or its result not yet taken by a
+  // scene-switch step (one a later request dropped included).
+  bool backgroundBusy() const { return async_.valid(); }
+  // Blocks until a background read under way is done, so that the next
+  // scene-switch step applies (or drops) it. Headless runs call it before
+  // each frame, so what they do does not depend on the machine's speed.
+  void finishBackgroundRead() const {
+    if (async_.valid()) async_.wait();
+  }
   const std::string& activeName() const { return active_; }
 
   // Replaces the running scene now. A missing or broken file is logged

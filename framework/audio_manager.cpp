@@ -2,10 +2,13 @@
 // Depends on the engine's audio, the world and the game state (Wait).
 #include "framework/audio_manager.h"
 
+#include <fmt/format.h>
+
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/scene_io.h"
 #include "engine/world.h"
 #include "framework/game_manager.h"
 
@@ -16,6 +19,25 @@ ENGINE_REGISTER_COMPONENT(AudioManager)
 engine::Ref<AudioManager> AudioManager::main;
 
 AudioManager* AudioManager::Main() {
+  return main.get();
+}
+
+AudioManager* AudioManager::MainOrMake() {
+  if (AudioManager* audio = main.get()) return audio;
+  engine::Engine& e = engine::Engine::get();
+  auto templ = e.resources().templ(kTemplate);
+  if (!templ) return nullptr;
+  engine::Object* o = engine::instantiate(*templ, nullptr);
+  if (!o) return nullptr;
+  if (!main.get()) {
+    // Kept, it would be made again at every call.
+    engine::logErrorOnce(fmt::format("{}: no AudioManager on its root; the app stays silent",
+                                     engine::logQuoted(kTemplate)));
+    o->destroy();
+    return nullptr;
+  }
+  o->setName("AudioManager");
+  e.world().keepAcrossLoads(o);
   return main.get();
 }
 

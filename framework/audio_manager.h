@@ -1,5 +1,5 @@
 // AudioManager: the app's one sound player, on an object that survives scene
-// loads (made once by the title screen from "Prefab/AudioManager"): a main
+// loads (made once a run from "Prefab/AudioManager" by MainOrMake): a main
 // source for music and replacing sounds, a growing pool for overlapping ones.
 // Depends on the engine's audio and the game state.
 #pragma once
@@ -39,8 +39,15 @@ class AudioManager : public engine::Component {
   Clip loopaudio;                                        // what loop mode keeps running
   bool loop = false;                                     // loop mode is on
 
-  // The service, or null before the title screen has made it.
+  // The template the service is made from.
+  static constexpr const char* kTemplate = "Prefab/AudioManager";
+  // The service, or null before anything has made it.
   static AudioManager* Main();
+  // The service, made from kTemplate as an object "AudioManager" kept across
+  // loads when there is none yet: the one way the title, a game scene
+  // started on its own and the tests make it. Null when the template is
+  // missing (logged once by the resources) or holds no AudioManager.
+  static AudioManager* MainOrMake();
   // The clip set on the main source.
   Clip Audio() const;
 

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/audio.h"
+#include "engine/log.h"
 #include "engine/scene_io.h"
 #include "framework/testing/scene_fixture.h"
 
@@ -217,6 +222,73 @@ TEST(AudioManagerTemplateTest, TemplateMakesAServiceThatSurvivesLoads) {
   EXPECT_TRUE(e.world().isKept(o));
   a->AddPlay(e.resources().audio("Audio/Hit/1"), 0);
   EXPECT_TRUE(a->audio->isPlaying());
+}
+
+// The one way the service is made: from its template, once, kept, named.
+class AudioManagerMakeTest : public SceneFixture {
+ protected:
+  void SetUp() override {
+    engine::resetLogOnce();
+    assets.write("Scenes/a.json", R"({"objects": [{"name": "a"}]})");
+  }
+  void start() {
+    makeEngine({}, assets.path());
+    engine::installAudio(engine(), true);
+  }
+  int keptNamed(const std::string& name) {
+    int n = 0;
+    for (auto& root : world().keptRoots()) n += !root->destroyed() && root->name() == name;
+    return n;
+  }
+  engine::testing::TempDir assets;
+};
+
+TEST_F(AudioManagerMakeTest, MadeOnceFromItsTemplateAndKeptAcrossLoads) {
+  assets.write("Prefab/AudioManager.json", R"({"object": {"name": "Sound",
+      "components": [{"type": "AudioSource"}, {"type": "AudioManager"}]}})");
+  start();
+  EXPECT_EQ(AudioManager::Main(), nullptr) << "nothing makes it by itself";
+  AudioManager* made = AudioManager::MainOrMake();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(AudioManager::Main(), made);
+  EXPECT_EQ(made->object()->name(), "AudioManager");
+  EXPECT_TRUE(world().isKept(made->object()));
+  EXPECT_EQ(AudioManager::MainOrMake(), made) << "made once";
+  ASSERT_TRUE(engine().scenes().loadNow("a"));
+  frame();
+  EXPECT_EQ(AudioManager::MainOrMake(), made) << "the same service after a load";
+  EXPECT_EQ(keptNamed("AudioManager"), 1);
+}
+
+TEST_F(AudioManagerMakeTest, WithoutAUsableTemplateThereIsNoServiceAndNothingIsLeftBehind) {
+  struct Case {
+    const char* what;
+    const char* templ;  // null: no file
+    const char* logged;
+  } cases[] = {
+      {"no template", nullptr, "Prefab/AudioManager"},
+      {"a template without the service",
+       R"({"object": {"name": "AudioManager", "components": [{"type": "AudioSource"}]}})",
+       "no AudioManager on its root"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::resetLogOnce();
+    std::filesystem::remove(assets.path() / "Prefab/AudioManager.json");
+    if (c.templ) assets.write("Prefab/AudioManager.json", c.templ);
+    std::vector<std::string> lines;
+    engine::ScopedLogSink sink([&](engine::LogLevel level, std::string_view text) {
+      if (level >= engine::LogLevel::Warning) lines.emplace_back(text);
+    });
+    start();
+    EXPECT_EQ(AudioManager::MainOrMake(), nullptr);
+    EXPECT_EQ(AudioManager::MainOrMake(), nullptr);
+    frame();
+    EXPECT_EQ(keptNamed("AudioManager"), 0) << "no half-made service stays";
+    EXPECT_EQ(world().find("AudioManager"), nullptr);
+    ASSERT_EQ(lines.size(), 1u) << "said once, not at every call";
+    EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+  }
 }
 
 }  // namespace

@@ -19,13 +19,6 @@ using engine::Object;
 using engine::Vec3;
 using framework_testing::SceneFixture;
 
-// Makes the audio service as the title screen does.
-AudioManager* makeAudioService(engine::World& world) {
-  Object* o = world.createObject("AudioManager");
-  o->addComponent<engine::AudioSource>();
-  return o->addComponent<AudioManager>();
-}
-
 // --- bursts with stand-in parts --------------------------------------------------
 
 struct KindCase {
@@ -49,9 +42,12 @@ class BurstFixture : public SceneFixture {
                    std::string(R"({"object": {"name": ")") + n + R"("}})");
     for (const char* s : {"xiao", "da", "yan", "buling"})
       framework_testing::writeSilentWav(assets, std::string("Audio/Lizi/") + s + ".wav", 6);
+    std::filesystem::create_directories(assets.path() / "Prefab");
+    std::filesystem::create_symlink(PLAYROOM_SOURCE_DIR "/assets/Prefab/AudioManager.json",
+                                    assets.path() / "Prefab/AudioManager.json");
     makeEngine({}, assets.path());
-    engine::installAudio(engine(), true);
-    audio = makeAudioService(world());
+    audio = makeServices();
+    ASSERT_NE(audio, nullptr);
     parent = world().createObject("stage");
     parent->setLocalPosition({50, 60, 0});
     frame();
@@ -140,8 +136,7 @@ class ShippedBurstTest : public SceneFixture, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     makeEngine();
-    engine::installAudio(engine(), true);
-    makeAudioService(world());
+    ASSERT_NE(makeServices(), nullptr);
     frame();
   }
 };

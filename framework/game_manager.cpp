@@ -16,8 +16,6 @@ using engine::Vec3;
 
 ENGINE_REGISTER_COMPONENT(LevelMenuBase)
 
-std::unique_ptr<GameManager> GameManager::main;
-
 namespace {
 
 constexpr const char* kHaoPingKey = "HaoPing";
@@ -54,32 +52,27 @@ Vec2 pointerScreenPosition() {
 }
 
 GameManager& GameManager::Main() {
-  if (!main) main.reset(new GameManager());
-  return *main;
-}
-
-void GameManager::ResetForTests() {
-  main.reset();
+  return Engine::get().service<GameManager>();
 }
 
 // --- persisted settings ------------------------------------------------------
 
 bool GameManager::ishaopingteday() const {
-  return Engine::get().settings().getInt(kHaoPingKey, 0) != -1;
+  return engine_.settings().getInt(kHaoPingKey, 0) != -1;
 }
 
 void GameManager::ishaopingteday(bool value) {
-  auto& s = Engine::get().settings();
+  auto& s = engine_.settings();
   s.setInt(kHaoPingKey, value ? 1 : -1);
   s.save();
 }
 
 std::string GameManager::lastday() const {
-  return Engine::get().settings().getString(kLastdayKey, "");
+  return engine_.settings().getString(kLastdayKey, "");
 }
 
 void GameManager::lastday(const std::string& value) {
-  auto& s = Engine::get().settings();
+  auto& s = engine_.settings();
   s.setString(kLastdayKey, value);
   s.save();
 }
@@ -89,14 +82,14 @@ std::string GameManager::slotKey(int slot) {
 }
 
 void GameManager::SaveRandomButton() {
-  auto& s = Engine::get().settings();
+  auto& s = engine_.settings();
   for (size_t k = 0; k < randombutton.size(); ++k)
     s.setInt(slotKey(static_cast<int>(k)), randombutton[k]);
   s.save();
 }
 
 void GameManager::LoadRandomButton(int i) {
-  auto& s = Engine::get().settings();
+  auto& s = engine_.settings();
   // A loop rather than one call per slot: the order has no fixed length.
   for (int slot = i;; ++slot) {
     int value = s.getInt(slotKey(slot), -1);
@@ -115,10 +108,9 @@ std::string GameManager::RandomLeval() {
     engine::logWarningOnce("RandomLeval: no game to choose from; staying in this scene");
     return "";
   }
-  Engine& e = Engine::get();
   const int count = static_cast<int>(randomlevels.size());
   for (;;) {
-    const std::string& name = randomlevels[e.randomInt(0, count)];
+    const std::string& name = randomlevels[engine_.randomInt(0, count)];
     if (!name.empty()) return name;
   }
 }
@@ -150,17 +142,17 @@ void GameManager::AnimPlay(engine::Ref<engine::Armature>& anim, const std::strin
 }
 
 bool GameManager::ischinese() const {
-  return Engine::get().systemLanguage().find("Chinese") != std::string::npos;
+  return engine_.systemLanguage().find("Chinese") != std::string::npos;
 }
 
 bool GameManager::ispc() const {
-  return Engine::get().deviceType() == engine::DeviceType::Desktop;
+  return engine_.deviceType() == engine::DeviceType::Desktop;
 }
 
 // --- pointer queries ---------------------------------------------------------
 
 bool GameManager::GetClick() {
-  auto& in = Engine::get().input();
+  auto& in = engine_.input();
   bool pressed = ispc() ? in.mouseButtonDown()
                         : in.touchCount() > 0 && in.touch(0).phase == engine::TouchPhase::Began;
   // A press on the in-game bar belongs to the bar, not to the game.
@@ -171,14 +163,14 @@ bool GameManager::GetClick() {
 }
 
 bool GameManager::GetClickAlways() {
-  auto& in = Engine::get().input();
+  auto& in = engine_.input();
   forif = ispc() ? in.mouseButton()
                  : in.touchCount() > 0 && in.touch(0).phase == engine::TouchPhase::Moved;
   return forif;
 }
 
 bool GameManager::GetClickUp() {
-  auto& in = Engine::get().input();
+  auto& in = engine_.input();
   forif = ispc() ? in.mouseButtonUp()
                  : in.touchCount() > 0 && in.touch(0).phase == engine::TouchPhase::Ended;
   return forif;
@@ -193,7 +185,7 @@ Vec3 GameManager::GetMousePos() {
 }
 
 Vec3 GameManager::GetMousePos(Vec2 vv) {
-  return toReference(Engine::get().input().mousePosition(), vv);
+  return toReference(engine_.input().mousePosition(), vv);
 }
 
 Vec3 GameManager::GetHandPos() {
@@ -201,7 +193,7 @@ Vec3 GameManager::GetHandPos() {
 }
 
 Vec3 GameManager::GetHandPos(Vec2 vv) {
-  auto& in = Engine::get().input();
+  auto& in = engine_.input();
   // With no finger down (a cancelled touch) the pointer stays where it was,
   // so a drag in progress holds its piece still.
   if (in.touchCount() == 0) return pos;
@@ -209,9 +201,8 @@ Vec3 GameManager::GetHandPos(Vec2 vv) {
 }
 
 Vec3 GameManager::toReference(Vec2 pixels, Vec2 vv) {
-  Engine& e = Engine::get();
   vv = referenceOrDefault(vv);
-  double w = e.screenWidth(), h = e.screenHeight();
+  double w = engine_.screenWidth(), h = engine_.screenHeight();
   if (narrowerThan(w, h, vv))
     pos = Vec3(static_cast<float>(vv.x * (pixels.x / w)), static_cast<float>(vv.x * (pixels.y / w)),
                0);
@@ -247,11 +238,10 @@ const BurstKind* burstKind(::Lizi lizi) {
 Object* GameManager::Lizi(::Lizi lizi, Object* parent, Vec3 vpos, float big) {
   const BurstKind* kind = burstKind(lizi);
   if (!kind) return nullptr;
-  Engine& e = Engine::get();
   Object* burst = nullptr;
   // A missing template or sound is logged once by the resources; the burst
   // then goes on without that part.
-  if (auto templ = e.resources().templ(kind->particles)) {
+  if (auto templ = engine_.resources().templ(kind->particles)) {
     burst = engine::instantiate(*templ, parent);
     if (burst) {
       // 10 units toward the camera, which looks along +z.
@@ -259,7 +249,7 @@ Object* GameManager::Lizi(::Lizi lizi, Object* parent, Vec3 vpos, float big) {
       burst->setLocalScale({big, big, big});
     }
   }
-  if (auto clip = e.resources().audio(kind->sound)) {
+  if (auto clip = engine_.resources().audio(kind->sound)) {
     if (AudioManager* audio = AudioManager::Main())
       audio->AddPlay(clip, kind->stopAfter);
     else

@@ -1,7 +1,7 @@
-// The game state of the whole run: the game catalogue, the daily menu order
-// and its settings, the pointer queries in reference units, small helpers
-// and the particle bursts. Depends on the engine core (settings, input,
-// routines, scene copies) and the armature module.
+// The game state of a run, one per engine: the game catalogue, the daily
+// menu order and its settings, the pointer queries in reference units,
+// small helpers and the particle bursts. Depends on the engine core
+// (settings, input, routines, scene copies) and the armature module.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,8 @@
 
 namespace engine {
 class Armature;
-}
+class Engine;
+}  // namespace engine
 
 // The kinds of particle burst the games play on success, each with its
 // picture template and sound (see GameManager::Lizi).
@@ -48,14 +49,16 @@ float pixelsPerReferenceUnit(engine::Vec2 referenceSize = kReferenceSize);
 // touch elsewhere (its last known position once every finger is up).
 engine::Vec2 pointerScreenPosition();
 
+// A service of the engine (Engine::service<GameManager>()): made on first
+// use and gone with its engine, so a new engine starts with a fresh game
+// state and nothing it holds refers into an engine that has gone.
 class GameManager {
  public:
-  // The one instance, made on first use and kept for the whole run.
+  // The running engine's instance.
   static GameManager& Main();
-  // Test-only: forgets the instance so the next Main() starts fresh, as a
-  // new run would. Tests make an Engine per case; the game state would
-  // otherwise carry lists and references from one case into the next.
-  static void ResetForTests();
+  explicit GameManager(engine::Engine& engine) : engine_(engine) {}
+  GameManager(const GameManager&) = delete;
+  GameManager& operator=(const GameManager&) = delete;
 
   // --- catalogue and menu state --------------------------------------------
   std::vector<std::string> levels;        // scene names in menu-slot order; "" = empty slot
@@ -131,8 +134,7 @@ class GameManager {
   engine::Object* Lizi(::Lizi lizi, engine::Object* parent, engine::Vec3 vpos, float big);
 
  private:
-  GameManager() = default;
   engine::Vec3 toReference(engine::Vec2 pixels, engine::Vec2 vv);
 
-  static std::unique_ptr<GameManager> main;
+  engine::Engine& engine_;
 };

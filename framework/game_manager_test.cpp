@@ -235,6 +235,33 @@ TEST_F(AnimPlayTest, LeavesAGoneArmatureAlone) {
   EXPECT_FALSE(anim);
 }
 
+// --- one game state per engine -----------------------------------------------
+
+TEST(GameManagerServiceTest, EachEngineHasAFreshGameStateOfItsOwn) {
+  engine::EngineConfig config;
+  {
+    engine::Engine first(config);
+    GameManager& gm = GameManager::Main();
+    EXPECT_EQ(&gm, &first.service<GameManager>());
+    gm.levels = {"01", "03"};
+    gm.randomlevels = {"03"};
+    gm.cangogame = false;
+    gm.randombutton = {2, 1};
+    gm.gameanim.reset(first.world().createObject("anim"));
+    ASSERT_TRUE(gm.gameanim);
+  }
+  engine::Engine second(config);
+  GameManager& gm = GameManager::Main();
+  EXPECT_EQ(&gm, &second.service<GameManager>());
+  EXPECT_TRUE(gm.levels.empty());
+  EXPECT_TRUE(gm.randomlevels.empty());
+  EXPECT_TRUE(gm.cangogame);
+  EXPECT_TRUE(gm.randombutton.empty());
+  EXPECT_FALSE(gm.gameanim) << "nothing of the engine that went";
+  EXPECT_FALSE(gm.levelmenu);
+  EXPECT_EQ(gm.RandomLeval(), "") << "no game left over to draw";
+}
+
 // --- platform facts ----------------------------------------------------------
 
 TEST(GameManagerPlatformTest, EveryChineseVariantCountsAsChinese) {
@@ -244,24 +271,20 @@ TEST(GameManagerPlatformTest, EveryChineseVariantCountsAsChinese) {
   };
   for (Case c : {Case{"zh", true}, Case{"zh-CN", true}, Case{"zh-TW", true}, Case{"zh_HK", true},
                  Case{"en", false}, Case{"ja", false}}) {
-    GameManager::ResetForTests();
     engine::EngineConfig config;
     config.languageCode = c.code;
     engine::Engine e(config);
     EXPECT_EQ(GameManager::Main().ischinese(), c.chinese) << c.code;
   }
-  GameManager::ResetForTests();
 }
 
 TEST(GameManagerPlatformTest, OnlyADesktopIsAPc) {
   for (auto device : {engine::DeviceType::Desktop, engine::DeviceType::Handheld}) {
-    GameManager::ResetForTests();
     engine::EngineConfig config;
     config.device = device;
     engine::Engine e(config);
     EXPECT_EQ(GameManager::Main().ispc(), device == engine::DeviceType::Desktop);
   }
-  GameManager::ResetForTests();
 }
 
 }  // namespace

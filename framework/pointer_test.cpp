@@ -151,7 +151,6 @@ class ReferenceUnitsTest : public SceneFixture,
 TEST_P(ReferenceUnitsTest, MouseAndFingerMapAlike) {
   const MappingCase& c = GetParam();
   for (DeviceType device : {DeviceType::Desktop, DeviceType::Handheld}) {
-    GameManager::ResetForTests();
     makeEngine({c.width, c.height, device});
     press(c.pixel);
     frame();
@@ -337,7 +336,6 @@ TEST_F(ReceiverTest, RestingFingerFiresNothingAndAMovingOneFires) {
 
 TEST_F(ReceiverTest, ReleaseOverTheElementCallsSetClickOver) {
   for (DeviceType device : {DeviceType::Desktop, DeviceType::Handheld}) {
-    GameManager::ResetForTests();
     build({1080, 1920, device});
     receiver<GetClickOver>("basket", {0, 0});
     frame();

@@ -48,10 +48,8 @@ class BootSequence : public ::testing::Test {
   engine::ScopedLogSink sink{
       [this](engine::LogLevel, std::string_view text) { logs.emplace_back(text); }};
 
-  BootSequence() { GameManager::ResetForTests(); }
   ~BootSequence() override {
     engine_.reset();
-    GameManager::ResetForTests();
     engine::resetLogOnce();
   }
 

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "engine/audio.h"
 #include "engine/render.h"
@@ -81,7 +79,7 @@ class BarShieldTest : public BarTest, public ::testing::WithParamInterface<bool>
 TEST_P(BarShieldTest, PressesOnTheButtonsNeverReachTheGameButPressesBesideThemDo) {
   writeGame("Prefab/LevelMenu", GetParam());
   start();
-  enter("game");
+  enterGame("game");
   ASSERT_NE(gm().levelmenu.get(), nullptr);
   auto* menu = bar()->getComponent<LevelMenu>();
   ASSERT_EQ(gm().levelmenu.get(), menu);
@@ -120,7 +118,7 @@ TEST_F(BarTest, TheButtonsAreBigAndInATopCornerOnEveryScreen) {
   writeGame("Prefab/LevelMenu", false);
   for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2400}, {1440, 1920}, {1536, 2048}}) {
     start({.width = w, .height = h});
-    enter("game");
+    enterGame("game");
     for (int i : {0, 1}) {
       engine::Rect r = engine::screenRectOf(engine(), *barButton(i));
       float unit = std::min(w / 1080.f, h / 1920.f);
@@ -139,14 +137,11 @@ TEST_F(BarTest, HomeOpensTheMenuOnThePageShownLast) {
   writeGame("Prefab/LevelMenu", false);
   startFromMenu();
   gm().MenulayPos = {-2160, 0, 0};
-  enter("game");
+  enterGame("game");
   tapScreen(centreOf(barButton(0)));
   // The menu loads in the background: frames go on until it is ready.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (engine().scenes().activeName() != "MenuGame" && std::chrono::steady_clock::now() < until) {
-    frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  ASSERT_TRUE(engine().scenes().loading());
+  while (engine().scenes().loading()) frame();
   ASSERT_EQ(engine().scenes().activeName(), "MenuGame");
   frames(2);
   EXPECT_FLOAT_EQ(at("Canvas/menu/layout")->localPosition().x, -2160);
@@ -158,7 +153,7 @@ TEST_F(BarTest, StartMenuHomeOpensTheTitleWithoutARatingPrompt) {
   enter("Start");
   enter("MenuGame");  // the first menu of the day marks the prompt due
   ASSERT_EQ(engine().settings().getInt("HaoPing"), -1);
-  enter("game");
+  enterGame("game");
   EXPECT_EQ(gm().levelmenu.get(), nullptr) << "StartMenu does not shield the game";
   tapScreen(centreOf(barButton(0)));
   frames(2);
@@ -174,7 +169,7 @@ class RandomGameTest : public BarTest, public ::testing::WithParamInterface<cons
 TEST_P(RandomGameTest, StopsEverySoundThenMayRestartTheRunningGame) {
   writeGame(GetParam(), false);
   startFromMenu();
-  enter("game");
+  enterGame("game");
   AudioManager* audio = AudioManager::Main();
   ASSERT_NE(audio, nullptr);
   auto& res = engine().resources();
@@ -198,7 +193,7 @@ TEST_P(RandomGameTest, StopsEverySoundThenMayRestartTheRunningGame) {
 TEST_P(RandomGameTest, WithNoGameToChooseTheGameGoesOn) {
   writeGame(GetParam(), false);
   start();
-  enter("game");
+  enterGame("game");
   gm().randomlevels = {"", ""};
   world().createObject("marker");
   tapScreen(centreOf(barButton(1)));
@@ -214,7 +209,7 @@ TEST_P(RandomGameTest, WithNoGameToChooseTheGameGoesOn) {
 TEST_P(RandomGameTest, GamesWithoutASceneAreDrawnPast) {
   writeGame(GetParam(), false);
   start();
-  enter("game");
+  enterGame("game");
   gm().randomlevels = {"97", "98", "99", "Start", "96"};
   tapScreen(centreOf(barButton(1)));
   frames(2);
@@ -226,7 +221,7 @@ TEST_P(RandomGameTest, BeforeTheMenuHasShownItDrawsFromTheCatalogue) {
   start();
   gm().levels = {"", "97", "Start", ""};  // what the title handed over; the menu never showed
   ASSERT_TRUE(gm().randomlevels.empty());
-  enter("game");
+  enterGame("game");
   tapScreen(centreOf(barButton(1)));
   frames(2);
   EXPECT_EQ(engine().scenes().activeName(), "Start");

@@ -51,11 +51,6 @@ engine::Object* makeKeptService(const char* templatePath, const char* name) {
   return o;
 }
 
-bool makeAudioService() {
-  if (!AudioManager::Main()) makeKeptService(StartGame::kAudioManagerTemplate, "AudioManager");
-  return AudioManager::Main() != nullptr;
-}
-
 std::vector<std::string> gameCatalogue() {
   std::vector<std::string> names;
   for (int i = 1; i <= 60; ++i) names.push_back(fmt::format("{:02d}", i));
@@ -63,8 +58,8 @@ std::vector<std::string> gameCatalogue() {
 }
 
 void startWithoutTitle() {
-  if (!Engine::get().resources().resolve(StartGame::kAudioManagerTemplate, {".json"}).empty())
-    makeAudioService();
+  if (!Engine::get().resources().resolve(AudioManager::kTemplate, {".json"}).empty())
+    AudioManager::MainOrMake();
   GameManager& gm = GameManager::Main();
   if (gm.levels.empty()) gm.levels = gameCatalogue();
 }

@@ -23,12 +23,6 @@ bool keptObjectNamed(std::string_view name);
 // A kept copy of the template at `templatePath` named `name`, or null (the
 // template's fault is logged once by the resources or the scene loader).
 engine::Object* makeKeptService(const char* templatePath, const char* name);
-// The run's sound service "AudioManager", made from its template and kept
-// across loads unless it exists already. The title makes it on its first
-// start; a run started straight in another scene makes it before that scene
-// loads, so the scene is not silent. Returns whether the service exists.
-bool makeAudioService();
-
 // The sixty game scenes "01" to "60" in menu-slot order: the catalogue the
 // title screen hands to the menu (its scene file lists the same names).
 std::vector<std::string> gameCatalogue();

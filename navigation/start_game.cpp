@@ -48,7 +48,7 @@ void StartGame::makeServices() {
   // The audio service exists from the title's first start on; its absence
   // is what marks the first start of a run.
   if (AudioManager::Main()) return;
-  makeAudioService();
+  AudioManager::MainOrMake();
   if (!keptObjectNamed(kPromptName)) {
     if (Engine::get().resources().resolve(kFiveStartManagerTemplate, {".json"}).empty())
       engine::logWarningOnce(fmt::format("title: no template {}; the rating prompt is left out",

@@ -34,7 +34,6 @@ class StartGame : public engine::Component {
   void About();
 
   // Services made by the title, from the resources of these names.
-  static constexpr const char* kAudioManagerTemplate = "Prefab/AudioManager";
   static constexpr const char* kFiveStartManagerTemplate = "Prefab/FiveStartManager";
   static constexpr const char* kMusic = "Audio/Start/bgm";
 

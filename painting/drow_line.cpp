@@ -23,7 +23,6 @@ ENGINE_REGISTER_COMPONENT(DrowLine)
 namespace {
 
 constexpr int kDefaultBrushSize = 50;
-constexpr const char* kAudioService = "Prefab/AudioManager";
 
 }  // namespace
 
@@ -52,9 +51,7 @@ std::string DrowLine::where() const {
 void DrowLine::start() {
   // A game scene started on its own (a developer's --scene 06) has had no
   // title screen to make the sound service; make it as the title would.
-  if (!AudioManager::Main())
-    if (auto templ = Engine::get().resources().templ(kAudioService))
-      engine::instantiate(*templ, nullptr);
+  AudioManager::MainOrMake();
 
   // Scene values that would break the arithmetic are reported and replaced.
   if (brushSize <= 0) {

@@ -36,10 +36,8 @@ class StoreTest : public ::testing::Test {
   engine::ScopedLogSink sink{
       [this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); }};
 
-  StoreTest() { GameManager::ResetForTests(); }
   ~StoreTest() override {
     engine_.reset();
-    GameManager::ResetForTests();
     engine::resetLogOnce();
   }
   engine::Engine& run(PlatformKind platform, const std::string& language = "en") {

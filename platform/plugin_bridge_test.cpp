@@ -34,10 +34,16 @@ TEST(PluginThread, RunsJobsInOrderOffTheCallersThread) {
 
 TEST(PluginThread, DeliversWhatWasPostedBeforeItStops) {
   std::atomic<int> ran{0};
+  std::atomic<bool> allPosted{false};
   {
     plugin::PluginThread worker;
-    worker.post([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    // The first job holds the worker until everything is queued, so the
+    // stop comes while the rest still wait.
+    worker.post([&] {
+      while (!allPosted) std::this_thread::yield();
+    });
     for (int i = 0; i < 100; ++i) worker.post([&] { ++ran; });
+    allPosted = true;
   }
   EXPECT_EQ(ran, 100);
 }

@@ -59,10 +59,8 @@ class StandInTest : public ::testing::Test {
       [this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); }};
   std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
 
-  StandInTest() { GameManager::ResetForTests(); }
   ~StandInTest() override {
     engine_.reset();
-    GameManager::ResetForTests();
     engine::resetLogOnce();
   }
 

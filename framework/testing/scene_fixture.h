@@ -1,19 +1,23 @@
 // Test support for the framework: an engine per test with a chosen screen
-// and device, a fresh game state, a UI canvas that hit-tests, and pointer
-// helpers that drive the mouse on a desktop and the first touch elsewhere.
-// Depends on the engine's UI and GoogleTest. Header-only; tests only.
+// and device (and with it a fresh game state), a game scene opened with its
+// services, a UI canvas that hit-tests, and pointer helpers that drive the
+// mouse on a desktop and the first touch elsewhere. Depends on the engine's
+// UI and audio, the audio service and GoogleTest. Header-only; tests only.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui.h"
+#include "framework/audio_manager.h"
 #include "framework/game_manager.h"
 
 namespace framework_testing {
@@ -58,15 +62,36 @@ inline void writeSilentWav(const engine::testing::TempDir& dir, const std::strin
   dir.write(relative, wav);
 }
 
+// The services the title screen makes, in `e`: muted sound and the audio
+// service from its template. Null, with a failure recorded, when the
+// service cannot be made.
+inline AudioManager* makeServices(engine::Engine& e) {
+  engine::installAudio(e, /*muted=*/true);
+  AudioManager* audio = AudioManager::MainOrMake();
+  if (!audio) ADD_FAILURE() << "no audio service from " << AudioManager::kTemplate;
+  return audio;
+}
+
+// A scene opened in `e` as the menu opens a game: with the services the
+// title would have made, `beforeLoad` run once they are there (music
+// already playing, an events file), the scene loaded and its first frame
+// run (wake and start). False, with a failure recorded, when the services
+// cannot be made or the scene does not load.
+inline bool openGameScene(engine::Engine& e, const std::string& scene,
+                          const std::function<void()>& beforeLoad = {}) {
+  if (!makeServices(e)) return false;
+  if (beforeLoad) beforeLoad();
+  if (!e.scenes().loadNow(scene)) {
+    ADD_FAILURE() << "scene " << scene << " does not load";
+    return false;
+  }
+  e.frame(1 / 60.f);
+  return true;
+}
+
 class SceneFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1 / 60.f;
-
-  SceneFixture() { GameManager::ResetForTests(); }
-  ~SceneFixture() override {
-    engine_.reset();
-    GameManager::ResetForTests();
-  }
 
   // Makes the engine (replacing one made before); call at the start of a
   // test or in SetUp.
@@ -85,6 +110,27 @@ class SceneFixture : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(c);
     return *engine_;
   }
+  // The services the title screen makes, in the engine made last.
+  AudioManager* makeServices() { return framework_testing::makeServices(*engine_); }
+  // How openGameScene opens its scene.
+  struct GameScene {
+    Screen screen;
+    std::filesystem::path assets;   // empty: the repository's
+    std::filesystem::path dataDir;  // empty: settings in memory
+    std::function<void()> beforeLoad;  // see framework_testing::openGameScene
+  };
+  // A scene as the menu opens it (framework_testing::openGameScene), in a
+  // fresh engine (see makeEngine).
+  bool openGameScene(const std::string& scene, const GameScene& how) {
+    makeEngine(how.screen, how.assets, how.dataDir);
+    return framework_testing::openGameScene(*engine_, scene, how.beforeLoad);
+  }
+  bool openGameScene(const std::string& scene, Screen s = {}) {
+    return openGameScene(scene, GameScene{.screen = s});
+  }
+  // The audio service; call after openGameScene.
+  AudioManager& audio() { return *AudioManager::Main(); }
+
   engine::Engine& engine() { return *engine_; }
   engine::World& world() { return engine_->world(); }
   GameManager& gm() { return GameManager::Main(); }

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/render.h"
-#include "engine/testing/temp_dir.h"
+#include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -122,16 +123,8 @@ TEST_P(FeedTheCat, TheRateIsMostOfTheWatermelon) {
 
 TEST_P(FeedTheCat, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
   frame();
-  engine::Rect screen{0, 0, static_cast<float>(engine().screenWidth()),
-                      static_cast<float>(engine().screenHeight())};
-  engine::Rect home =
-      engine::screenRectOf(engine(), *world().find("LevelMenu")->findChild("randomlevel"));
-  for (const char* part : {"spoon", "plate", "cat"}) {
-    engine::Rect r = engine::screenRectOf(engine(), *at(std::string("Canvas/Game/") + part));
-    EXPECT_TRUE(screen.contains(r.min()) && screen.contains(r.max())) << part;
-    bool apart = r.x > home.x + home.w || r.y + r.h < home.y || r.x + r.w < home.x;
-    EXPECT_TRUE(apart) << part << " under the bar";
-  }
+  games_testing::expectOnScreenBesideTheBar(
+      engine(), {at("Canvas/Game/spoon"), at("Canvas/Game/plate"), at("Canvas/Game/cat")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FeedTheCat,
@@ -142,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FeedTheCat,
 // --- the app itself ---------------------------------------------------------------
 
 TEST(FeedTheCatApp, PlaysFromTheFirstScoopToTheRestart) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   // The default 1080 x 1920 screen: a layout point is a pixel from the middle.
   auto px = [](Vec2 p) { return Vec2{540 + p.x, 960 + p.y}; };
   const Vec2 grip{300 + 91, -690 - 83}, offset = grip - Vec2{300, -690};
@@ -151,16 +144,8 @@ TEST(FeedTheCatApp, PlaysFromTheFirstScoopToTheRestart) {
     path.push_back(px(p + offset));
   painting_testing::InputScript script(0.5);
   script.press(px(grip)).along(path, 30).release();
-  dir.write("play.txt", script.text());
-  std::string out;
-  int code = painting_testing::runPlayroom(
-      {"--headless", "--scene", "01", "--seconds", std::to_string(script.time() + 6.5), "--input",
-       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
-       "--screenshot", "0.3:" + (dir.path() / "start.png").string(), "--data",
-       (dir.path() / "data").string()},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  auto ev = painting_testing::Events::read(dir.path() / "ev.jsonl");
+  auto ev = play.run("01", script.time() + 6.5, script.text(),
+                     {"--screenshot", "0.3:" + play.file("start.png")});
   EXPECT_TRUE(ev.problems().empty()) << ev.problems().front();
   EXPECT_FALSE(ev.logged("当前百分比: ").empty());
   auto won = ev.logged("完成");

@@ -17,15 +17,6 @@ ENGINE_REGISTER_COMPONENT(Manager_3)
 
 namespace {
 
-// The title screen makes the audio service once a run; a game opened
-// straight from the command line makes it here so that it is heard.
-AudioManager* audioService() {
-  if (AudioManager* audio = AudioManager::Main()) return audio;
-  if (auto t = Engine::get().resources().templ("Prefab/AudioManager"))
-    engine::instantiate(*t, nullptr);
-  return AudioManager::Main();
-}
-
 AudioManager::Clip clip(const std::string& path) {
   return Engine::get().resources().audio(path);
 }
@@ -59,7 +50,7 @@ void Manager_3::start() {
   // The weather's own sound takes the main source first, so the greeting
   // finds a free source in the pool and is not replaced by it a moment later.
   playWeatherSound();
-  if (AudioManager* audio = audioService()) audio->AddPlay(clip("Audio/3/1_1"), 0);
+  if (AudioManager* audio = AudioManager::MainOrMake()) audio->AddPlay(clip("Audio/3/1_1"), 0);
 }
 
 void Manager_3::update() {
@@ -70,13 +61,13 @@ void Manager_3::update() {
   int m = current();
   showOnly(m);
   placeDepths(m);
-  if (AudioManager* audio = audioService())
+  if (AudioManager* audio = AudioManager::MainOrMake())
     audio->AddPlay(clip("Audio/3/" + std::to_string(m + 1) + "_1"), 0);
 }
 
 void Manager_3::playWeatherSound() {
   if (yuns.empty()) return;
-  if (AudioManager* audio = audioService())
+  if (AudioManager* audio = AudioManager::MainOrMake())
     audio->Play(clip("Audio/3/" + std::to_string(current() + 1)), AudioMode::always, 0);
 }
 

@@ -20,6 +20,8 @@
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
 #include "games/03/daleiyanchi_3.h"
+#include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 
 namespace {
 
@@ -30,28 +32,15 @@ using framework_testing::Screen;
 
 const char* kStates[] = {"qing", "yu", "xue", "feng"};
 
-class WeatherTest : public SceneFixture {
+class WeatherTest : public games_testing::GameFixture {
  protected:
   // The scene as the menu opens it: the audio service already runs.
   void open(Screen s = {}) {
-    makeEngine(s);
-    engine::installAudio(engine(), /*muted=*/true);
-    auto audioTemplate = engine().resources().templ("Prefab/AudioManager");
-    ASSERT_TRUE(audioTemplate);
-    ASSERT_TRUE(engine::instantiate(*audioTemplate, nullptr));
-    ASSERT_TRUE(engine().scenes().loadNow("03"));
-    frame();
-    manager = world().findFirst<Manager_3>();
+    manager = GameFixture::open<Manager_3>("03", s);
     ASSERT_NE(manager, nullptr);
     audio = AudioManager::Main();
-    ASSERT_NE(audio, nullptr);
   }
-  void tap(Vec2 p = {540, 700}) {
-    press(p);
-    frame();
-    release(p);
-    frame();
-  }
+  void tap(Vec2 p = {540, 700}) { GameFixture::tap(p); }
   Object* state(const char* name) { return world().find("Canvas")->findChild(name); }
   std::vector<std::string> shownStates() {
     std::vector<std::string> shown;
@@ -211,8 +200,6 @@ TEST_F(WeatherTest, EveryWeatherFitsEachPortraitScreen) {
     SCOPED_TRACE(testing::PrintToString(s));
     open(s);
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    engine::Rect bar =
-        engine::screenRectOf(engine(), *world().find("LevelMenu")->findChild("randomlevel"));
     for (const char* name : kStates) {
       SCOPED_TRACE(name);
       Object* st = state(name);
@@ -227,17 +214,11 @@ TEST_F(WeatherTest, EveryWeatherFitsEachPortraitScreen) {
       EXPECT_LE(ground.x, 0);
       EXPECT_GE(ground.x + ground.w, w);
       EXPECT_NEAR(ground.y, 0, 0.5f);
-      for (auto* a : st->getComponentsInChildren<engine::Armature>()) {
-        if (!a->sprite) continue;  // the thunder's file is laid out around its cloud
-        engine::Rect r = armatureRect(engine(), *a);
-        SCOPED_TRACE(a->object()->name());
-        EXPECT_GE(r.x, 0);
-        EXPECT_LE(r.x + r.w, w);
-        EXPECT_GE(r.y, 0);
-        EXPECT_LE(r.y + r.h, h);
-        bool underBar = r.x < bar.x + bar.w && r.y + r.h > bar.y;
-        EXPECT_FALSE(underBar) << "hidden under the in-game bar";
-      }
+      std::vector<games_testing::Part> pictures;
+      for (auto* a : st->getComponentsInChildren<engine::Armature>())
+        if (a->sprite)  // the thunder's file is laid out around its cloud
+          pictures.push_back({a->object()->path(), armatureRect(engine(), *a)});
+      games_testing::expectRectsOnScreenBesideTheBar(engine(), pictures);
       st->setActive(false);
     }
   }

@@ -1,22 +1,18 @@
 // Scene 03 played through the executable, headless, as a child would: five
 // taps through the weathers, a press on the in-game bar that changes
-// nothing, then the home button. Reads the events file, screenshots and the dump.
+// nothing, then the home button. Reads the events file, screenshots and the
+// dump.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/testing/run_playroom.h"
-#include "engine/testing/temp_dir.h"
+#include "games/testing/play_through.h"
 
 namespace {
-
-using app_testing::readEvents;
-using app_testing::runPlayroom;
 
 using Json = nlohmann::json;
 
@@ -55,60 +51,31 @@ const Json* findPath(const Json& objects, const std::string& path) {
 }
 
 TEST(WeatherPlayThrough, FiveTapsCycleTheWeatherAndTheBarStillLeadsHome) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   // Taps 1.5 s apart; a press on the bar's home button that slides off it
   // before the release (no click); then a real tap on home.
-  dir.write("taps.txt",
-            "1.0 tap 540 700\n2.5 tap 540 700\n4.0 tap 540 700\n5.5 tap 540 700\n"
-            "7.0 down 120 1800\n7.1 move 400 1200\n7.2 up 400 1200\n"
-            "8.5 tap 540 700\n9.5 tap 120 1800\n");
-  auto file = [&](const char* name) { return (dir.path() / name).string(); };
-  std::string out;
-  int code = runPlayroom({"--headless",
-                          "--scene",
-                          "03",
-                          "--seconds",
-                          "16",
-                          "--seed",
-                          "3",
-                          "--input",
-                          file("taps.txt"),
-                          "--events",
-                          file("ev.jsonl"),
-                          "--dump",
-                          file("dump.json"),
-                          "--screenshot",
-                          "0.8:" + file("qing.png"),
-                          "--screenshot",
-                          "2.2:" + file("yu.png"),
-                          "--screenshot",
-                          "3.7:" + file("xue.png"),
-                          "--screenshot",
-                          "5.2:" + file("feng.png"),
-                          "--data",
-                          file("data")},
-                         &out);
-  ASSERT_EQ(code, 0) << out;
+  auto file = [&](const char* name) { return play.file(name); };
+  games_testing::Events ev =
+      play.run("03", 16,
+               "1.0 tap 540 700\n2.5 tap 540 700\n4.0 tap 540 700\n5.5 tap 540 700\n"
+               "7.0 down 120 1800\n7.1 move 400 1200\n7.2 up 400 1200\n"
+               "8.5 tap 540 700\n9.5 tap 120 1800\n",
+               {"--seed", "3", "--screenshot", "0.8:" + file("qing.png"), "--screenshot",
+                "2.2:" + file("yu.png"), "--screenshot", "3.7:" + file("xue.png"), "--screenshot",
+                "5.2:" + file("feng.png")});
 
-  std::vector<std::string> weathers, greetings, scenes, problems;
-  for (const Json& e : readEvents(file("ev.jsonl"))) {
-    std::string type = e["type"];
-    if (type == "scene") scenes.push_back(e["name"]);
-    bool inGame = scenes.size() == 1;  // what the menu logs once it is open is not this game's
-    if (inGame && type == "log" && (e["level"] == "error" || e["level"] == "warning"))
-      problems.push_back(e["text"]);
-    if (type != "sound" || e["action"] != "start") continue;
-    std::string clip = e["clip"];
-    if (clip.rfind("Audio/3/", 0) != 0) continue;
+  std::vector<std::string> weathers, greetings;
+  for (const std::string& clip : ev.soundsStarted("Audio/3/"))
     (clip.ends_with("_1") ? greetings : weathers).push_back(clip);
-  }
-  EXPECT_EQ(problems, std::vector<std::string>{}) << "no missing picture, sound or bad content";
+  // What the menu logs once it is open is not this game's.
+  EXPECT_EQ(ev.problemsInFirstScene(), std::vector<std::string>{})
+      << "no missing picture, sound or bad content";
   EXPECT_EQ(weathers, (std::vector<std::string>{"Audio/3/1", "Audio/3/2", "Audio/3/3", "Audio/3/4",
                                                 "Audio/3/1", "Audio/3/2"}))
       << "one weather per tap; the press on the bar changed nothing";
   EXPECT_EQ(greetings, (std::vector<std::string>{"Audio/3/1_1", "Audio/3/2_1", "Audio/3/3_1",
                                                  "Audio/3/4_1", "Audio/3/1_1", "Audio/3/2_1"}));
-  EXPECT_EQ(scenes, (std::vector<std::string>{"03", "MenuGame"})) << "home leads to the menu";
+  EXPECT_EQ(ev.scenes(), (std::vector<std::string>{"03", "MenuGame"})) << "home leads to the menu";
 
   // Each weather is its own picture: a blue sky, a dark rainy one, a greyer
   // snowy one and a bright windy one (a patch of open sky on the left).
@@ -121,8 +88,7 @@ TEST(WeatherPlayThrough, FiveTapsCycleTheWeatherAndTheBarStillLeadsHome) {
   EXPECT_GT(feng.b, 200);
   EXPECT_LT(feng.r, 200);
 
-  std::ifstream in(file("dump.json"));
-  Json dump = Json::parse(in);
+  Json dump = play.dump();
   ASSERT_TRUE(dump.contains("objects"));
   EXPECT_NE(findPath(dump["objects"], "AudioManager"), nullptr)
       << "opened straight from the command line, the game made the audio service";

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/render.h"
-#include "engine/testing/temp_dir.h"
+#include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -173,19 +174,10 @@ TEST_P(BrushTheTeeth, TheRateIsMostOfTheTeeth) {
 }
 
 TEST_P(BrushTheTeeth, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
-  engine::Rect screen{0, 0, static_cast<float>(engine().screenWidth()),
-                      static_cast<float>(engine().screenHeight())};
-  engine::Rect bar =
-      engine::screenRectOf(engine(), *world().find("LevelMenu")->findChild("randomlevel"));
-  for (const char* part : {"yashua", "zhuangshi", "zui", "face"}) {
-    engine::Rect r = engine::screenRectOf(engine(), *at(std::string("Canvas/Game/") + part));
-    EXPECT_TRUE(screen.contains(r.min()) && screen.contains(r.max()))
-        << part << " at " << r.x << ", " << r.y << " size " << r.w << " x " << r.h;
-  }
-  for (const char* part : {"yashua", "zhuangshi", "zui"}) {
-    engine::Rect r = engine::screenRectOf(engine(), *at(std::string("Canvas/Game/") + part));
-    EXPECT_TRUE(r.x > bar.x + bar.w || r.y + r.h < bar.y) << part << " under the bar";
-  }
+  // The face is only looked at; what the child touches keeps clear of the bar too.
+  games_testing::expectOnScreen(engine(), {at("Canvas/Game/face")});
+  games_testing::expectOnScreenBesideTheBar(
+      engine(), {at("Canvas/Game/yashua"), at("Canvas/Game/zhuangshi"), at("Canvas/Game/zui")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BrushTheTeeth,
@@ -196,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, BrushTheTeeth,
 // --- the app itself ---------------------------------------------------------------
 
 TEST(BrushTheTeethApp, PlaysFromTheFirstScrubToTheRestart) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   auto px = [](Vec2 p) { return Vec2{540 + p.x, 960 + p.y}; };
   const Vec2 brushHome{250, -640}, glassHome{-266, -546};
   std::vector<Vec2> path;
@@ -206,15 +198,7 @@ TEST(BrushTheTeethApp, PlaysFromTheFirstScrubToTheRestart) {
   script.press(px(brushHome)).along(path, 20).release().wait(0.5);
   double brushed = script.time();
   script.press(px(glassHome)).along({px(kMouth)}, 30).release();
-  dir.write("play.txt", script.text());
-  std::string out;
-  int code = painting_testing::runPlayroom(
-      {"--headless", "--scene", "06", "--seconds", std::to_string(script.time() + 7.5), "--input",
-       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(), "--data",
-       (dir.path() / "data").string(), "--screen", "1080x1920"},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  auto ev = painting_testing::Events::read(dir.path() / "ev.jsonl");
+  auto ev = play.run("06", script.time() + 7.5, script.text(), {"--screen", "1080x1920"});
   EXPECT_TRUE(ev.problems().empty()) << ev.problems().front();
   auto clean = ev.logged("完成");
   ASSERT_EQ(clean.size(), 1u);

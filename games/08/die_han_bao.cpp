@@ -24,15 +24,6 @@ namespace {
 
 constexpr const char* kPieceTemplate = "Prefab/08-diehanbao/hanbao";
 
-// The title screen makes the audio service once a run; a game opened
-// straight from the command line makes it here so that it is heard.
-AudioManager* audioService() {
-  if (AudioManager* audio = AudioManager::Main()) return audio;
-  if (auto t = Engine::get().resources().templ("Prefab/AudioManager"))
-    engine::instantiate(*t, nullptr);
-  return AudioManager::Main();
-}
-
 }  // namespace
 
 void DieHanBao::describe(engine::TypeBuilder<DieHanBao>& t) {
@@ -58,7 +49,7 @@ void DieHanBao::start() {
     engine::logError(
         "DieHanBao on {}: suijishicai holds no ingredient; the burger has only its buns",
         engine::logQuoted(object()->path()));
-  audioService();
+  AudioManager::MainOrMake();
 }
 
 void DieHanBao::update() {
@@ -86,7 +77,7 @@ void DieHanBao::DownHanBao() {
 void DieHanBao::UpHanBao() {
   place(uphanbao);
   iswin = true;
-  if (AudioManager* audio = audioService())
+  if (AudioManager* audio = AudioManager::MainOrMake())
     audio->AddPlay(Engine::get().resources().audio("Audio/8/2"), 0);
   invoke("replay", 1);
 }

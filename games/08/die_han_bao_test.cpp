@@ -17,6 +17,8 @@
 #include "engine/scene_io.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 
 namespace {
 
@@ -25,25 +27,14 @@ using engine::Vec2;
 using framework_testing::SceneFixture;
 using framework_testing::Screen;
 
-class BurgerTest : public SceneFixture {
+class BurgerTest : public games_testing::GameFixture {
  protected:
   // The scene as the menu opens it: the audio service already runs.
   void open(Screen s = {}, std::filesystem::path assets = {}, const char* scene = "08") {
-    makeEngine(s, assets);
-    engine::installAudio(engine(), /*muted=*/true);
-    if (auto audioTemplate = engine().resources().templ("Prefab/AudioManager"))
-      engine::instantiate(*audioTemplate, nullptr);
-    ASSERT_TRUE(engine().scenes().loadNow(scene));
-    frame();
-    burger = world().findFirst<DieHanBao>();
+    burger = GameFixture::open<DieHanBao>(scene, {.screen = s, .assets = assets});
     ASSERT_NE(burger, nullptr);
   }
-  void tap(Vec2 p = {540, 1100}) {
-    press(p);
-    frame();
-    release(p);
-    frame();
-  }
+  void tap(Vec2 p = {540, 1100}) { GameFixture::tap(p); }
   // Taps once and lets the tap gate open again.
   void tapAndWait() {
     tap();
@@ -191,17 +182,9 @@ TEST_F(BurgerTest, TheWholeBurgerFitsEachPortraitScreen) {
     open(s);
     for (int i = 0; i < DieHanBao::kPieces; ++i) tapAndWait();
     runFor(0.1f);
-    engine::Rect bar =
-        engine::screenRectOf(engine(), *world().find("LevelMenu")->findChild("randomlevel"));
     const float w = static_cast<float>(s.width);
-    for (Object* piece : pieces()) {
-      engine::Rect r = engine::screenRectOf(engine(), *piece);
-      SCOPED_TRACE(piece->name());
-      EXPECT_GE(r.x, 0);
-      EXPECT_LE(r.x + r.w, w);
-      EXPECT_GE(r.y, 0);
-      EXPECT_LT(r.y + r.h, bar.y) << "below the in-game bar";
-    }
+    ASSERT_EQ(pieces().size(), 10u);
+    games_testing::expectOnScreenBesideTheBar(engine(), pieces());
     // The counter reaches the bottom and both sides, the plate lies on it.
     engine::Rect counter = engine::screenRectOf(engine(), *burger->object()->findChild("zhuozi"));
     EXPECT_LE(counter.x, 0);

@@ -5,19 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/testing/run_playroom.h"
-#include "engine/testing/temp_dir.h"
+#include "games/testing/play_through.h"
 
 namespace {
-
-using app_testing::readEvents;
-using app_testing::runPlayroom;
 
 using Json = nlohmann::json;
 
@@ -58,7 +53,7 @@ const Json* findComponent(const Json& objects, const std::string& type) {
 }
 
 TEST(BurgerPlayThrough, TenTapsBuildTheBurgerAndTheGameStartsOver) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   // Ten taps 0.7 s apart; after the third, two quick taps that are dropped;
   // after the top bun, two more that do nothing.
   std::string script;
@@ -67,36 +62,23 @@ TEST(BurgerPlayThrough, TenTapsBuildTheBurgerAndTheGameStartsOver) {
     if (i == 2) script += "2.2 tap 300 700\n2.4 tap 800 700\n";
   }
   script += "7.5 tap 540 1100\n8.3 tap 540 1100\n";
-  dir.write("taps.txt", script);
-  auto file = [&](const char* name) { return (dir.path() / name).string(); };
-  std::string out;
-  int code = runPlayroom({"--headless", "--scene", "08", "--seconds", "14.5", "--seed", "8",
-                          "--input", file("taps.txt"), "--events", file("ev.jsonl"), "--dump",
-                          file("dump.json"), "--screenshot", "0.3:" + file("empty.png"),
-                          "--screenshot", "7.3:" + file("full.png"), "--data", file("data")},
-                         &out);
-  ASSERT_EQ(code, 0) << out;
+  auto file = [&](const char* name) { return play.file(name); };
+  games_testing::Events ev = play.run("08", 14.5, script,
+                                      {"--seed", "8", "--screenshot", "0.3:" + file("empty.png"),
+                                       "--screenshot", "7.3:" + file("full.png")});
 
-  std::vector<std::string> problems;
-  std::vector<double> scenes;
   std::map<std::string, int> starts;
-  for (const Json& e : readEvents(file("ev.jsonl"))) {
-    std::string type = e["type"];
-    if (type == "scene") {
-      EXPECT_EQ(e["name"], "08");
-      scenes.push_back(e["t"]);
-    }
-    if (type == "log" && (e["level"] == "error" || e["level"] == "warning"))
-      problems.push_back(e["text"]);
-    if (type == "sound" && e["action"] == "start") ++starts[e["clip"]];
-  }
-  EXPECT_EQ(problems, std::vector<std::string>{}) << "no missing picture, sound or bad content";
+  for (const std::string& clip : ev.soundsStarted()) ++starts[clip];
+  EXPECT_EQ(ev.problems(), std::vector<std::string>{})
+      << "no missing picture, sound or bad content";
   EXPECT_EQ(starts["Audio/Lizi/xiao"], 10) << "one sparkle for each piece, none for dropped taps";
   EXPECT_EQ(starts["Audio/8/2"], 1);
   EXPECT_EQ(starts["Audio/Lizi/da"], 1);
   // The top bun came with the tap at 6.8 s; the scene loads again 6 s later.
+  std::vector<Json> scenes = ev.ofType("scene");
   ASSERT_EQ(scenes.size(), 2u) << "the scene reloaded once";
-  EXPECT_NEAR(scenes[1], 6.8 + 6, 0.05);
+  for (const Json& e : scenes) EXPECT_EQ(e["name"], "08");
+  EXPECT_NEAR(scenes[1]["t"].get<double>(), 6.8 + 6, 0.05);
 
   // Where the top bun lands there is only wall before, and bun after (below
   // its seeds, right of the middle).
@@ -107,8 +89,7 @@ TEST(BurgerPlayThrough, TenTapsBuildTheBurgerAndTheGameStartsOver) {
   EXPECT_LT(after.g, 180) << "the golden bun";
   EXPECT_LT(after.b, 110);
 
-  std::ifstream in(file("dump.json"));
-  Json dump = Json::parse(in);
+  Json dump = play.dump();
   const Json* burger = findComponent(dump["objects"], "DieHanBao");
   ASSERT_NE(burger, nullptr);
   EXPECT_EQ((*burger)["index"], 0) << "a fresh burger after the reload";

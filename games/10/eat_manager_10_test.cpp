@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,14 +19,12 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"
-#include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
 #include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 
 namespace {
-
-using app_testing::runPlayroom;
 
 using engine::DeviceType;
 using engine::Object;
@@ -40,16 +37,12 @@ std::string pictureOf(const Object* piece) {
   return image && image->sprite ? image->sprite->path() : "";
 }
 
-class FeedTheLion : public SceneFixture, public ::testing::WithParamInterface<Screen> {
+class FeedTheLion : public games_testing::GameFixture,
+                    public ::testing::WithParamInterface<Screen> {
  protected:
   void SetUp() override {
-    makeEngine(GetParam());
-    engine::installAudio(engine(), /*muted=*/true);
     // Games are reached through the title, which makes the sound service.
-    engine::instantiate(*engine().resources().templ("Prefab/AudioManager"), nullptr);
-    ASSERT_TRUE(engine().scenes().loadNow("10"));
-    frame();
-    game = world().findFirst<EatManager_10>();
+    game = open<EatManager_10>("10", GetParam());
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->foods.size(), 5u);
   }
@@ -218,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortPool,
 class AppRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   int w = 0, h = 0;
   ASSERT_EQ(std::sscanf(GetParam().c_str(), "%dx%d", &w, &h), 2);
   float k = std::min(w / 1080.f, h / 1920.f);
@@ -226,29 +219,15 @@ TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
     return std::to_string(int(w / 2.f + x * k)) + " " + std::to_string(int(h / 2.f + y * k));
   };
   // The middle piece of the front row to the lion, then the left one beside it.
-  dir.write("play.txt", "0.5 down " + px(0, -440) + "\n0.6 move " + px(0, 0) + "\n0.7 move " +
-                            px(0, 360) + "\n0.8 up " + px(0, 360) + "\n1.5 down " + px(-300, -440) +
-                            "\n1.6 move " + px(-420, 80) + "\n1.7 up " + px(-420, 80) + "\n");
-  std::string out;
-  int code = runPlayroom(
-      {"--headless", "--scene", "10", "--seconds", "3", "--screen", GetParam(), "--seed", "3",
-       "--input", (dir.path() / "play.txt").string(), "--events",
-       (dir.path() / "ev.jsonl").string(), "--dump", (dir.path() / "dump.json").string(),
-       "--screenshot", "2.5:" + (dir.path() / "shot.png").string(), "--data",
-       (dir.path() / "data").string()},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  std::ifstream events(dir.path() / "ev.jsonl");
-  for (std::string line; std::getline(events, line);) {
-    auto e = nlohmann::json::parse(line);
-    // Started straight in the game, the run still has its sound service.
-    if (e["type"] == "log") {
-      EXPECT_NE(e["level"], "error") << line;
-      EXPECT_NE(e["level"], "warning") << line;
-    }
-  }
-  std::ifstream in(dir.path() / "dump.json");
-  auto dump = nlohmann::json::parse(in);
+  games_testing::Events ev = play.run(
+      "10", 3,
+      "0.5 down " + px(0, -440) + "\n0.6 move " + px(0, 0) + "\n0.7 move " + px(0, 360) +
+          "\n0.8 up " + px(0, 360) + "\n1.5 down " + px(-300, -440) + "\n1.6 move " + px(-420, 80) +
+          "\n1.7 up " + px(-420, 80) + "\n",
+      {"--screen", GetParam(), "--seed", "3", "--screenshot", "2.5:" + play.file("shot.png")});
+  // Started straight in the game, the run still has its sound service.
+  EXPECT_EQ(ev.problems(), std::vector<std::string>{});
+  auto dump = play.dump();
   std::map<std::string, nlohmann::json> byPath;
   std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
     byPath[o["path"]] = o;
@@ -259,7 +238,7 @@ TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
   EXPECT_GT(byPath["Canvas/Game/food2"]["anchoredPosition"][1].get<float>(), 2000) << "eaten";
   EXPECT_NEAR(byPath["Canvas/Game/food1"]["anchoredPosition"][0].get<float>(), -300, 0.5)
       << "dropped beside the lion, so back home";
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
+  EXPECT_TRUE(std::filesystem::exists(play.file("shot.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AppRun,

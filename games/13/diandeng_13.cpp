@@ -24,15 +24,6 @@ namespace {
 
 constexpr const char* kStarTemplate = "Prefab/lizi/xingxing";
 
-// The title screen makes the audio service once a run; a game opened
-// straight from the command line makes it here so that it is heard.
-AudioManager* audioService() {
-  if (AudioManager* audio = AudioManager::Main()) return audio;
-  if (auto t = Engine::get().resources().templ("Prefab/AudioManager"))
-    engine::instantiate(*t, nullptr);
-  return AudioManager::Main();
-}
-
 }  // namespace
 
 // --- Diandeng_13 -----------------------------------------------------------------
@@ -42,7 +33,7 @@ void Diandeng_13::describe(engine::TypeBuilder<Diandeng_13>& t) {
 }
 
 void Diandeng_13::start() {
-  if (AudioManager* audio = audioService()) audio->Stop();
+  if (AudioManager* audio = AudioManager::MainOrMake()) audio->Stop();
 }
 
 void Diandeng_13::update() {
@@ -65,7 +56,7 @@ void Diandeng_13::lightStar() {
     }
   }
   int k = e.randomInt(0, kSounds);
-  if (AudioManager* audio = audioService())
+  if (AudioManager* audio = AudioManager::MainOrMake())
     audio->AddPlay(e.resources().audio("Audio/13/" + std::to_string(k)), 0);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/play_through.h"
 
 namespace {
 
@@ -26,28 +27,16 @@ using engine::Vec3;
 using framework_testing::SceneFixture;
 using framework_testing::Screen;
 
-class StarsTest : public SceneFixture {
+class StarsTest : public games_testing::GameFixture {
  protected:
   // The scene as the menu opens it: the audio service runs the menu music.
   void open(Screen s = {}) {
-    makeEngine(s);
-    engine::installAudio(engine(), /*muted=*/true);
-    auto audioTemplate = engine().resources().templ("Prefab/AudioManager");
-    ASSERT_TRUE(audioTemplate);
-    ASSERT_TRUE(engine::instantiate(*audioTemplate, nullptr));
-    audio = AudioManager::Main();
-    ASSERT_NE(audio, nullptr);
-    audio->Play(engine().resources().audio("Audio/Start/bgm"), AudioMode::always, 0);
-    ASSERT_TRUE(engine().scenes().loadNow("13"));
-    frame();
-    controller = world().findFirst<Diandeng_13>();
+    controller = GameFixture::open<Diandeng_13>(
+        "13", {.screen = s, .beforeLoad = [this] {
+                 audio = AudioManager::Main();
+                 audio->Play(engine().resources().audio("Audio/Start/bgm"), AudioMode::always, 0);
+               }});
     ASSERT_NE(controller, nullptr);
-  }
-  void tap(Vec2 p) {
-    press(p);
-    frame();
-    release(p);
-    frame();
   }
   std::vector<Object*> stars() {
     std::vector<Object*> out;

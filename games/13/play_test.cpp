@@ -7,18 +7,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/testing/run_playroom.h"
-#include "engine/testing/temp_dir.h"
+#include "games/testing/play_through.h"
 
 namespace {
-
-using app_testing::readEvents;
-using app_testing::runPlayroom;
 
 using Json = nlohmann::json;
 
@@ -38,30 +33,21 @@ struct Tap {
 };
 
 TEST(StarsPlayThrough, StarsLightWhereTheFingerTouchedAndGoOutOneByOne) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   const Tap taps[] = {{0.5, 540, 960},  {0.8, 200, 400}, {1.1, 900, 1500},
                       {1.4, 300, 1300}, {1.7, 800, 700}, {6.0, 700, 1100}};
   std::string script;
   for (const Tap& t : taps)
     script +=
         std::to_string(t.t) + " tap " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n";
-  dir.write("taps.txt", script);
-  auto file = [&](const char* name) { return (dir.path() / name).string(); };
-  std::string out;
-  int code = runPlayroom(
-      {"--headless", "--scene", "13", "--seconds", "8", "--seed", "13", "--device", "handheld",
-       "--input", file("taps.txt"), "--events", file("ev.jsonl"), "--dump", file("dump.json"),
-       "--screenshot", "2.0:" + file("stars.png"), "--data", file("data")},
-      &out);
-  ASSERT_EQ(code, 0) << out;
+  auto file = [&](const char* name) { return play.file(name); };
+  games_testing::Events ev = play.run(
+      "13", 8, script,
+      {"--seed", "13", "--device", "handheld", "--screenshot", "2.0:" + file("stars.png")});
 
-  std::vector<std::string> problems, sounds;
-  for (const Json& e : readEvents(file("ev.jsonl"))) {
-    if (e["type"] == "log" && (e["level"] == "error" || e["level"] == "warning"))
-      problems.push_back(e["text"]);
-    if (e["type"] == "sound" && e["action"] == "start") sounds.push_back(e["clip"]);
-  }
-  EXPECT_EQ(problems, std::vector<std::string>{}) << "no missing picture, sound or bad content";
+  std::vector<std::string> sounds = ev.soundsStarted();
+  EXPECT_EQ(ev.problems(), std::vector<std::string>{})
+      << "no missing picture, sound or bad content";
   ASSERT_EQ(sounds.size(), 6u) << "one sound a star";
   for (const std::string& s : sounds) EXPECT_TRUE(s.rfind("Audio/13/", 0) == 0) << s;
 
@@ -75,8 +61,7 @@ TEST(StarsPlayThrough, StarsLightWhereTheFingerTouchedAndGoOutOneByOne) {
   SDL_FreeSurface(shot);
 
   // By 8 s the first five are out; the one from 6 s still shines where it was tapped.
-  std::ifstream in(file("dump.json"));
-  Json dump = Json::parse(in);
+  Json dump = play.dump();
   const Json* controller = nullptr;
   for (const Json& o : dump["objects"])
     if (o["name"] == "Diandeng") controller = &o;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,10 +18,9 @@
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
 #include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 
 namespace {
-
-using app_testing::runPlayroom;
 
 using engine::DeviceType;
 using engine::Object;
@@ -30,17 +28,13 @@ using engine::Vec2;
 using framework_testing::SceneFixture;
 using framework_testing::Screen;
 
-class BiteByBite : public SceneFixture, public ::testing::WithParamInterface<Screen> {
+class BiteByBite : public games_testing::GameFixture, public ::testing::WithParamInterface<Screen> {
  protected:
   void SetUp() override {
-    makeEngine(GetParam());
-    engine::installAudio(engine(), /*muted=*/true);
-    ASSERT_TRUE(engine().events().open(dir.path() / "ev.jsonl"));
     // Games are reached through the title, which makes the sound service.
-    engine::instantiate(*engine().resources().templ("Prefab/AudioManager"), nullptr);
-    ASSERT_TRUE(engine().scenes().loadNow("17"));
-    frame();
-    game = world().findFirst<Manager_17>();
+    game = open<Manager_17>("17", {.screen = GetParam(), .beforeLoad = [this] {
+                                     ASSERT_TRUE(engine().events().open(dir.path() / "ev.jsonl"));
+                                   }});
     ASSERT_NE(game, nullptr);
     cookie = world().find("Canvas")->findPath("Game/cookie");
     donut = world().find("Canvas")->findPath("Game/donut");
@@ -66,13 +60,8 @@ class BiteByBite : public SceneFixture, public ::testing::WithParamInterface<Scr
   // Starts of a clip so far, from the events file.
   int starts(const std::string& clip) {
     engine().events().close();
-    std::ifstream in(dir.path() / "ev.jsonl");
-    int n = 0;
-    for (std::string line; std::getline(in, line);) {
-      auto e = nlohmann::json::parse(line);
-      if (e["type"] == "sound" && e["action"] == "start" && e["clip"] == clip) ++n;
-    }
-    return n;
+    return static_cast<int>(
+        games_testing::Events::read(dir.path() / "ev.jsonl").sound(clip).size());
   }
 
   const Vec2 kMouth{0, 330};
@@ -168,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, BiteByBite,
 // --- the app itself ------------------------------------------------------------------
 
 TEST(BiteByBiteApp, PlaysToTheEndAndReloadsHeadless) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   // Eight drops, alternating foods, each on the face at (540, 1290).
   std::string script;
   for (int i = 0; i < 8; ++i) {
@@ -177,28 +166,14 @@ TEST(BiteByBiteApp, PlaysToTheEndAndReloadsHeadless) {
     script += fmt::format("{:.2f} down {} 340\n{:.2f} move 540 800\n{:.2f} up 540 1290\n", t, x,
                           t + 0.1f, t + 0.2f);
   }
-  dir.write("play.txt", script);
-  std::string out;
-  int code = runPlayroom(
-      {"--headless", "--scene", "17", "--seconds", "11", "--input",
-       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
-       "--screenshot", "4.4:" + (dir.path() / "shot.png").string(), "--data",
-       (dir.path() / "data").string()},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  std::ifstream in(dir.path() / "ev.jsonl");
+  games_testing::Events ev =
+      play.run("17", 11, script, {"--screenshot", "4.4:" + play.file("shot.png")});
   int loads = 0;
-  for (std::string line; std::getline(in, line);) {
-    auto e = nlohmann::json::parse(line);
-    if (e["type"] == "scene" && e["name"] == "17") ++loads;
-    // Started straight in the game, the run still has its sound service.
-    if (e["type"] == "log") {
-      EXPECT_NE(e["level"], "error") << line;
-      EXPECT_NE(e["level"], "warning") << line;
-    }
-  }
+  for (const std::string& scene : ev.scenes()) loads += scene == "17";
+  // Started straight in the game, the run still has its sound service.
+  EXPECT_EQ(ev.problems(), std::vector<std::string>{});
   EXPECT_EQ(loads, 2) << "the start and the reload after the win";
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
+  EXPECT_TRUE(std::filesystem::exists(play.file("shot.png")));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/render.h"
-#include "engine/testing/temp_dir.h"
+#include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -116,15 +117,8 @@ TEST_P(VacuumTheRug, TheRateIsMostOfTheRug) {
 }
 
 TEST_P(VacuumTheRug, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
-  engine::Rect screen{0, 0, static_cast<float>(engine().screenWidth()),
-                      static_cast<float>(engine().screenHeight())};
-  engine::Rect bar =
-      engine::screenRectOf(engine(), *world().find("LevelMenu")->findChild("randomlevel"));
-  for (const char* part : {"vacuum", "rug"}) {
-    engine::Rect r = engine::screenRectOf(engine(), *at(std::string("Canvas/Game/") + part));
-    EXPECT_TRUE(screen.contains(r.min()) && screen.contains(r.max())) << part;
-    EXPECT_TRUE(r.x > bar.x + bar.w || r.y + r.h < bar.y) << part << " under the bar";
-  }
+  games_testing::expectOnScreenBesideTheBar(engine(),
+                                            {at("Canvas/Game/vacuum"), at("Canvas/Game/rug")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, VacuumTheRug,
@@ -135,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, VacuumTheRug,
 // --- the app itself ---------------------------------------------------------------
 
 TEST(VacuumTheRugApp, PlaysFromTheFirstPushToTheRestart) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   // 1080 x 2400: the layout scales by width, one unit a pixel, 240 more above and below.
   auto px = [](Vec2 p) { return Vec2{540 + p.x, 1200 + p.y}; };
   const Vec2 hand{330, 380};
@@ -144,15 +138,8 @@ TEST(VacuumTheRugApp, PlaysFromTheFirstPushToTheRestart) {
     path.push_back(px(n - Drow_21::kNozzle));
   painting_testing::InputScript script(0.5);
   script.press(px(hand)).along(path, 30).release();
-  dir.write("play.txt", script.text());
-  std::string out;
-  int code = painting_testing::runPlayroom(
-      {"--headless", "--scene", "21", "--screen", "1080x2400", "--device", "handheld", "--seconds",
-       std::to_string(script.time() + 9), "--input", (dir.path() / "play.txt").string(), "--events",
-       (dir.path() / "ev.jsonl").string(), "--data", (dir.path() / "data").string()},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  auto ev = painting_testing::Events::read(dir.path() / "ev.jsonl");
+  auto ev = play.run("21", script.time() + 9, script.text(),
+                     {"--screen", "1080x2400", "--device", "handheld"});
   EXPECT_TRUE(ev.problems().empty()) << ev.problems().front();
   auto won = ev.logged("完成");
   ASSERT_EQ(won.size(), 1u);

@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,14 +18,12 @@
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"
-#include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
 #include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 
 namespace {
-
-using app_testing::runPlayroom;
 
 using engine::DeviceType;
 using engine::Object;
@@ -34,16 +31,11 @@ using engine::Vec2;
 using framework_testing::SceneFixture;
 using framework_testing::Screen;
 
-class MowTheLawn : public SceneFixture, public ::testing::WithParamInterface<Screen> {
+class MowTheLawn : public games_testing::GameFixture, public ::testing::WithParamInterface<Screen> {
  protected:
   void SetUp() override {
-    makeEngine(GetParam());
-    engine::installAudio(engine(), /*muted=*/true);
     // Games are reached through the title, which makes the sound service.
-    engine::instantiate(*engine().resources().templ("Prefab/AudioManager"), nullptr);
-    ASSERT_TRUE(engine().scenes().loadNow("24"));
-    frame();
-    game = world().findFirst<Manager_24>();
+    game = open<Manager_24>("24", GetParam());
     ASSERT_NE(game, nullptr);
     mower = world().find("Canvas")->findChild("mower");
     ASSERT_NE(mower, nullptr);
@@ -207,7 +199,7 @@ TEST_F(TuftTest, TwoCollidersInOneStepCutItOnce) {
 // --- the app itself ------------------------------------------------------------------
 
 TEST(MowTheLawnApp, MowsTheWholeLawnAndReloadsHeadless) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   // Hold the mower and sweep the lawn row by row from the bottom, in small
   // steps on a 1080x1920 screen (the hand rides 130 above the tufts' feet).
   std::string script = "0.30 down 540 180\n";
@@ -220,28 +212,14 @@ TEST(MowTheLawnApp, MowsTheWholeLawnAndReloadsHeadless) {
       script += fmt::format("{:.2f} move {} {}\n", t, from + (to - from) * k / 22, y);
   }
   script += fmt::format("{:.2f} up 540 1300\n", t + 0.1f);
-  dir.write("play.txt", script);
-  std::string out;
-  int code = runPlayroom(
-      {"--headless", "--scene", "24", "--seconds", "12", "--input",
-       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(),
-       "--screenshot", "2.5:" + (dir.path() / "shot.png").string(), "--data",
-       (dir.path() / "data").string()},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  std::ifstream in(dir.path() / "ev.jsonl");
+  games_testing::Events ev =
+      play.run("24", 12, script, {"--screenshot", "2.5:" + play.file("shot.png")});
   int loads = 0;
-  for (std::string line; std::getline(in, line);) {
-    auto e = nlohmann::json::parse(line);
-    if (e["type"] == "scene" && e["name"] == "24") ++loads;
-    // Started straight in the game, the run still has its sound service.
-    if (e["type"] == "log") {
-      EXPECT_NE(e["level"], "error") << line;
-      EXPECT_NE(e["level"], "warning") << line;
-    }
-  }
+  for (const std::string& scene : ev.scenes()) loads += scene == "24";
+  // Started straight in the game, the run still has its sound service.
+  EXPECT_EQ(ev.problems(), std::vector<std::string>{});
   EXPECT_EQ(loads, 2) << "the start and the reload after the last tuft";
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
+  EXPECT_TRUE(std::filesystem::exists(play.file("shot.png")));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,15 +16,13 @@
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"
-#include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/get_hand.h"
 #include "framework/testing/scene_fixture.h"
 #include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 
 namespace {
-
-using app_testing::runPlayroom;
 
 using engine::DeviceType;
 using engine::Object;
@@ -33,16 +30,12 @@ using engine::Vec2;
 using framework_testing::SceneFixture;
 using framework_testing::Screen;
 
-class WashThePlates : public SceneFixture, public ::testing::WithParamInterface<Screen> {
+class WashThePlates : public games_testing::GameFixture,
+                      public ::testing::WithParamInterface<Screen> {
  protected:
   void SetUp() override {
-    makeEngine(GetParam());
-    engine::installAudio(engine(), /*muted=*/true);
     // Games are reached through the title, which makes the sound service.
-    engine::instantiate(*engine().resources().templ("Prefab/AudioManager"), nullptr);
-    ASSERT_TRUE(engine().scenes().loadNow("26"));
-    frame();
-    game = world().findFirst<Manager_26>();
+    game = open<Manager_26>("26", GetParam());
     ASSERT_NE(game, nullptr);
     first = world().find("Canvas")->findPath("Game/panzi1");
     second = world().find("Canvas")->findPath("Game/panzi2");
@@ -196,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, WashThePlates,
 // --- the app itself ------------------------------------------------------------------
 
 TEST(WashThePlatesApp, CleansAPlateAndBringsTheNextHeadless) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   // Hold the plate and rub it left and right every frame for 6 s (each move
   // half a frame after a frame's time, so each falls in a frame of its own).
   std::string script = "0.30 down 540 960\n";
@@ -206,26 +199,11 @@ TEST(WashThePlatesApp, CleansAPlateAndBringsTheNextHeadless) {
     script += fmt::format("{:.4f} move {} 960\n", t, i % 2 ? 520 : 560);
   }
   script += fmt::format("{:.4f} up 540 960\n", t + 0.05f);
-  dir.write("play.txt", script);
-  std::string out;
-  int code = runPlayroom(
-      {"--headless", "--scene", "26", "--seconds", "14", "--input",
-       (dir.path() / "play.txt").string(), "--events", (dir.path() / "ev.jsonl").string(), "--dump",
-       (dir.path() / "dump.json").string(), "--screenshot",
-       "2.5:" + (dir.path() / "shot.png").string(), "--data", (dir.path() / "data").string()},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  std::ifstream in(dir.path() / "ev.jsonl");
-  for (std::string line; std::getline(in, line);) {
-    auto e = nlohmann::json::parse(line);
-    // Started straight in the game, the run still has its sound service.
-    if (e["type"] == "log") {
-      EXPECT_NE(e["level"], "error") << line;
-      EXPECT_NE(e["level"], "warning") << line;
-    }
-  }
-  std::ifstream d(dir.path() / "dump.json");
-  auto dump = nlohmann::json::parse(d);
+  games_testing::Events ev =
+      play.run("26", 14, script, {"--screenshot", "2.5:" + play.file("shot.png")});
+  // Started straight in the game, the run still has its sound service.
+  EXPECT_EQ(ev.problems(), std::vector<std::string>{});
+  auto dump = play.dump();
   std::map<std::string, float> x;
   for (auto& root : dump["objects"])
     for (auto& o : root["children"])

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/render.h"
-#include "engine/testing/temp_dir.h"
+#include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -121,15 +122,8 @@ TEST_P(WipeTheWindow, TheRateIsMostOfTheGlass) {
 }
 
 TEST_P(WipeTheWindow, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
-  engine::Rect screen{0, 0, static_cast<float>(engine().screenWidth()),
-                      static_cast<float>(engine().screenHeight())};
-  engine::Rect bar =
-      engine::screenRectOf(engine(), *world().find("LevelMenu")->findChild("randomlevel"));
-  for (const char* part : {"bu2", "frame", "plant"}) {
-    engine::Rect r = engine::screenRectOf(engine(), *at(std::string("Canvas/Game/") + part));
-    EXPECT_TRUE(screen.contains(r.min()) && screen.contains(r.max())) << part;
-    EXPECT_TRUE(r.x > bar.x + bar.w || r.y + r.h < bar.y) << part << " under the bar";
-  }
+  games_testing::expectOnScreenBesideTheBar(
+      engine(), {at("Canvas/Game/bu2"), at("Canvas/Game/frame"), at("Canvas/Game/plant")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WipeTheWindow,
@@ -140,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, WipeTheWindow,
 // --- the app itself ---------------------------------------------------------------
 
 TEST(WipeTheWindowApp, PlaysFromTheFirstWipeToTheRestart) {
-  engine::testing::TempDir dir;
+  games_testing::PlayThrough play;
   // 1440 x 1920 is wider than the layout: it scales by height, 1920 / 2311.
   const float k = 1920.f / 2311;
   auto px = [k](Vec2 p) { return Vec2{720 + p.x * k, 960 + p.y * k}; };
@@ -150,15 +144,7 @@ TEST(WipeTheWindowApp, PlaysFromTheFirstWipeToTheRestart) {
     path.push_back(px(p));
   painting_testing::InputScript script(0.5);
   script.press(px({200, -850})).along(path, 25).release();
-  dir.write("play.txt", script.text());
-  std::string out;
-  int code = painting_testing::runPlayroom(
-      {"--headless", "--scene", "27", "--screen", "1440x1920", "--seconds",
-       std::to_string(script.time() + 10), "--input", (dir.path() / "play.txt").string(),
-       "--events", (dir.path() / "ev.jsonl").string(), "--data", (dir.path() / "data").string()},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  auto ev = painting_testing::Events::read(dir.path() / "ev.jsonl");
+  auto ev = play.run("27", script.time() + 10, script.text(), {"--screen", "1440x1920"});
   EXPECT_TRUE(ev.problems().empty()) << ev.problems().front();
   auto won = ev.logged("完成");
   ASSERT_EQ(won.size(), 1u);

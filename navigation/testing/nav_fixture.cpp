@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "framework/testing/scene_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -48,12 +49,10 @@ NavFixture::NavFixture()
 
 NavFixture::~NavFixture() {
   engine_.reset();
-  GameManager::ResetForTests();
 }
 
 engine::Engine& NavFixture::start(Launch run) {
   engine_.reset();
-  GameManager::ResetForTests();
   engine::EngineConfig c;
   c.assetsDir = assets.path();
   c.dataDir = data.path();
@@ -97,6 +96,11 @@ void NavFixture::release(engine::Vec2 p) {
 void NavFixture::enter(const std::string& scene, int frameCount) {
   ASSERT_TRUE(engine().scenes().loadNow(scene)) << scene;
   frames(frameCount);
+}
+
+void NavFixture::enterGame(const std::string& scene, int frameCount) {
+  ASSERT_TRUE(framework_testing::openGameScene(engine(), scene)) << scene;
+  frames(frameCount - 1);
 }
 
 engine::Object* NavFixture::at(std::string_view path) {

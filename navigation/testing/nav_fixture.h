@@ -82,6 +82,9 @@ class NavFixture : public ::testing::Test {
   }
   // Loads a scene now and runs its first frames (wake and start).
   void enter(const std::string& scene, int frameCount = 2);
+  // Opens a game scene as the menu does, with the services the title makes
+  // (framework_testing::openGameScene), and runs its first frames.
+  void enterGame(const std::string& scene, int frameCount = 2);
   // Lets the pending load happen and the new scene start.
   void settle(int frameCount = 3) { frames(frameCount); }
 

@@ -61,47 +61,6 @@ class InputScript {
 
 using app_testing::runPlayroom;
 
-// The lines of an events file, and questions about them.
-struct Events {
-  std::vector<nlohmann::json> all;
-
-  static Events read(const std::filesystem::path& file) {
-    return Events{app_testing::readEvents(file)};
-  }
-  std::vector<nlohmann::json> ofType(const std::string& type) const {
-    std::vector<nlohmann::json> out;
-    for (auto& e : all)
-      if (e["type"] == type) out.push_back(e);
-    return out;
-  }
-  // Scene loads by name, in order.
-  std::vector<std::string> scenes() const {
-    std::vector<std::string> out;
-    for (auto& e : ofType("scene")) out.push_back(e["name"]);
-    return out;
-  }
-  // Times at which the clip started (or stopped, with action "stop").
-  std::vector<double> sound(const std::string& clip, const std::string& action = "start") const {
-    std::vector<double> out;
-    for (auto& e : ofType("sound"))
-      if (e["clip"] == clip && e["action"] == action) out.push_back(e["t"].get<double>());
-    return out;
-  }
-  // Times of log lines that contain `part`.
-  std::vector<double> logged(const std::string& part) const {
-    std::vector<double> out;
-    for (auto& e : ofType("log"))
-      if (e["text"].get<std::string>().find(part) != std::string::npos)
-        out.push_back(e["t"].get<double>());
-    return out;
-  }
-  // Log lines at warning or error level: bad content, missing resources.
-  std::vector<std::string> problems() const {
-    std::vector<std::string> out;
-    for (auto& e : ofType("log"))
-      if (e["level"] == "warning" || e["level"] == "error") out.push_back(e["text"]);
-    return out;
-  }
-};
+using app_testing::Events;
 
 }  // namespace painting_testing

@@ -1,6 +1,6 @@
 // Test support for the painting surface and the drawing games: a cover
 // picture made in code, texel counts, log capture, and the run of a scene
-// file from assets/Scenes with the sound service the title would have made.
+// file from assets/Scenes with its services.
 // Depends on the framework's scene fixture and GoogleTest. Tests only.
 #pragma once
 
@@ -14,7 +14,6 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "engine/scene_io.h"
 #include "engine/texture.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
@@ -95,20 +94,13 @@ inline std::vector<engine::Vec2> zigzag(engine::Vec2 min, engine::Vec2 max, floa
   return out;
 }
 
-// A game scene from the repository's assets, run in-process with the sound
-// service made from "Prefab/AudioManager" first, as the title screen does.
+// A game scene from the repository's assets, run in-process with its
+// services (SceneFixture::openGameScene), and strokes of the finger over it.
 class GameSceneFixture : public framework_testing::SceneFixture {
  protected:
   void startScene(const std::string& name, framework_testing::Screen s = {}) {
-    makeEngine(s);
-    engine::installAudio(engine(), /*muted=*/true);
-    auto templ = engine().resources().templ("Prefab/AudioManager");
-    ASSERT_TRUE(templ);
-    ASSERT_NE(engine::instantiate(*templ, nullptr), nullptr);
-    ASSERT_TRUE(engine().scenes().loadNow(name));
-    frame();
+    ASSERT_TRUE(openGameScene(name, s));
   }
-  AudioManager& audio() { return *AudioManager::Main(); }
   // Whether some source of the sound service plays the clip at this path.
   bool playing(const std::string& clip) {
     for (auto& ref : audio().audios)

@@ -125,7 +125,6 @@ int main(int argc, char** argv) {
 
   // One engine for the whole gallery, visiting the scenes in a run's order,
   // so the menu finds the catalogue the title screen hands it.
-  GameManager::ResetForTests();
   monkey::EngineSetup setup;
   setup.assetsDir = assets;
   setup.seed = seed;
@@ -160,7 +159,6 @@ int main(int argc, char** argv) {
     shots.push_back(shot);
   }
   engine.reset();
-  GameManager::ResetForTests();
 
   // The sheet: a cell a scene, its two pictures side by side, the name below.
   const int gap = 8, label = 30;

@@ -250,7 +250,6 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
   std::error_code ec;
   fs::remove_all(data, ec);
 
-  GameManager::ResetForTests();
   EngineSetup setup;
   setup.assetsDir = o.assetsDir;
   setup.dataDir = data;
@@ -283,17 +282,19 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
   const float dt = 1 / 60.f;
   long frameCount = 0;
 
-  const auto deviceStart = Clock::now();
+  const auto now = [this] {
+    return o.clock ? o.clock()
+                   : std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  };
+  const double deviceStart = now();
   const size_t totalLegs = scenes.size() * static_cast<size_t>(o.passes);
   size_t legsDone = 0;
   for (int pass = 1; pass <= o.passes; ++pass) {
     for (const std::string& leg : scenes) {
       // The leg's share of the time left, when the run has a limit.
-      const double left =
-          o.maxSeconds - std::chrono::duration<double>(Clock::now() - deviceStart).count();
+      const double left = o.maxSeconds - (now() - deviceStart);
       const double share = left / static_cast<double>(totalLegs - legsDone++);
-      const auto legEnd = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(std::max(share, 0.0)));
+      const double legEnd = now() + std::max(share, 0.0);
       const uint64_t seed = legSeed(o.seed, type, pass, leg);
       engine->random().seed(seed);
       engine::resetLogOnce();  // a fault is reported in each scene it shows in
@@ -322,7 +323,7 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
       while ((sent < o.eventsPerScene || hands.fingersDown() > 0) && legFrames < maxFrames) {
         if (!waiting && !hands.busy()) {
           if (sent >= o.eventsPerScene) break;
-          if (o.maxSeconds > 0 && Clock::now() > legEnd) break;
+          if (o.maxSeconds > 0 && now() > legEnd) break;
           if (sceneManager.activeName() != leg && away >= maxAway) {
             // Gone elsewhere through a button: come back, as a child does.
             loadLeg();
@@ -339,10 +340,10 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
         // A frame that switches scenes, or tries to, is a load: it has its own budget.
         const bool loading = sceneManager.loading();
         loadsThisFrame = 0;
-        auto t0 = Clock::now();
+        const double t0 = now();
         engine->frame(dt);
         engine::buildDrawList(*engine, list);
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        double ms = (now() - t0) * 1000;
         ++frameCount;
         ++legFrames;
         gFrame = frameCount;
@@ -417,7 +418,6 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
   if (engine->quitRequested()) ++report.quits;
   renderer.reset();
   engine.reset();
-  GameManager::ResetForTests();
   fs::remove_all(data, ec);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,9 @@ struct SoakOptions {
   // pass stays short however many scenes there are (the events sent then
   // depend on the machine's speed; the table says how many).
   double maxSeconds = 0;
+  // Seconds from any fixed start, read for the time limit and the frame
+  // times; empty: the steady clock. Tests give one that moves as they say.
+  std::function<double()> clock;
 };
 
 struct SceneStats {

@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -56,11 +54,18 @@ class MonkeyFault : public engine::Component {
 };
 ENGINE_REGISTER_COMPONENT(MonkeyFault)
 
-// Stalls the frame it is tapped in.
+// The soak's clock in the tests: seconds that move only as a test says, by
+// `tick` at each reading and by what a stall adds.
+struct TestClock {
+  static inline double now = 0, tick = 0;
+  static double read() { return now += tick; }
+};
+
+// Stalls the frame it is tapped in: 40 ms on the test clock.
 class MonkeySlow : public engine::Component {
   ENGINE_COMPONENT(MonkeySlow, engine::Component)
  public:
-  void Stall() { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
+  void Stall() { TestClock::now += 0.040; }
   static void describe(engine::TypeBuilder<MonkeySlow>& t) {
     t.method("Stall", &MonkeySlow::Stall);
   }
@@ -138,17 +143,21 @@ TEST_F(MonkeySoak, ATimeLimitEndsEveryScenesShareEarly) {
   o.devices = {engine::DeviceType::Desktop};
   o.eventsPerScene = 1000000;  // far more than a second allows
   o.maxSeconds = 1.0;
-  auto t0 = std::chrono::steady_clock::now();
+  // A millisecond passes at each reading of the clock: a few a frame.
+  TestClock::now = 0;
+  TestClock::tick = 0.001;
+  o.clock = &TestClock::read;
   SoakReport r = monkey::runSoak(o);
-  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_TRUE(r.ok()) << failures(r);
-  EXPECT_LT(took, 10.0);
   const auto* calm = find(r, "desktop", "calm");
   const auto* other = find(r, "desktop", "other");
   ASSERT_NE(calm, nullptr);
   ASSERT_NE(other, nullptr);
   EXPECT_GT(calm->events, 0);
   EXPECT_GT(other->events, 0) << "the second scene gets its share too";
+  // A second of a few readings a frame is some hundreds of frames, nowhere
+  // near the events asked for.
+  EXPECT_LT(calm->events + other->events, 20000) << "the limit ended both shares early";
 }
 
 TEST_F(MonkeySoak, TheSameSeedPlaysTheSameSoak) {
@@ -178,6 +187,10 @@ TEST_P(MonkeySoakFaults, FailNamingTheScene) {
   o.devices = {engine::DeviceType::Desktop};
   o.eventsPerScene = 200;
   if (c.frameBudgetMs > 0) o.frameBudgetMs = c.frameBudgetMs;
+  // Frames take no time but a stall's, whatever the machine's load.
+  TestClock::now = 0;
+  TestClock::tick = 0;
+  o.clock = &TestClock::read;
   SoakReport r = monkey::runSoak(o);
   ASSERT_FALSE(r.ok());
   bool named = false;
