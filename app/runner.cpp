@@ -157,9 +157,6 @@ int runHeadless(const Options& o) {
     double frameTime = (k + 1) * dt;  // the game clock during this frame
     while (nextEvent < script.size() && script[nextEvent].seconds <= frameTime + kEpsilon)
       feedEvent(engine.input(), o.device, script[nextEvent++]);
-    // Fixed steps: a scene read in the background is ready at the next
-    // frame, as on an infinitely fast machine, so every run plays the same.
-    engine.scenes().finishBackgroundRead();
     engine.frame(static_cast<float>(dt));
     while (nextShot < shots.size() && shots[nextShot].seconds <= frameTime + kEpsilon) shoot(shots[nextShot++]);
   }

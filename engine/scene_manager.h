@@ -42,12 +42,6 @@ class SceneManager {
   // A background read is under way or its result not yet taken by a
   // scene-switch step (one a later request dropped included).
   bool backgroundBusy() const { return async_.valid(); }
-  // Blocks until a background read under way is done, so that the next
-  // scene-switch step applies (or drops) it. Headless runs call it before
-  // each frame, so what they do does not depend on the machine's speed.
-  void finishBackgroundRead() const {
-    if (async_.valid()) async_.wait();
-  }
   const std::string& activeName() const { return active_; }
 
   // Replaces the running scene now. A missing or broken file is logged
