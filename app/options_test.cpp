@@ -84,7 +84,11 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       {"0 down 1 2\n0 jump 1 2\n", "in.txt:2: unknown event"},
       {"1 down 1 2\n0.5 up 1 2\n", "time order"},
       {"x down 1 2\n", "numbers"},
-      {"0 down 1 2 3\n", "unexpected"},
+      {"0 down 1 2 3 4\n", "unexpected"},
+      {"0 down 1 2 x\n", "finger"},
+      {"0 down 1 2 -1\n", "finger"},
+      {"0 down 1 2 1.5\n", "finger"},
+      {"0 down 1 2 10\n", "finger"},
       {"0 down 1 inf\n", "finite"},
   };
   for (auto [text, mentions] : cases) {

@@ -23,6 +23,7 @@
 #include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 
 namespace {
@@ -154,6 +155,67 @@ TEST_P(FeedTheLion, EverythingFitsOnTheScreenBesideTheBar) {
   parts.push_back(world().find("Canvas")->findChild("shizitou"));
   parts.push_back(world().find("Canvas")->findChild("blanket"));
   games_testing::expectOnScreenBesideTheBar(engine(), parts);
+}
+
+// --- edges, corners and cancelled touches ---------------------------------------
+
+TEST_P(FeedTheLion, APieceLetGoAtAnyEdgeGoesHomeAndTheLionIsStillFed) {
+  Object* piece = pieces()[0];
+  const engine::Vec3 home = piece->worldPosition();
+  for (const auto& edge : games_testing::screenEdges()) {
+    games_testing::dropAtEdge(engine(), *piece, edge);
+    EXPECT_NEAR(piece->worldPosition().x, home.x, 0.01) << edge.name;
+    EXPECT_NEAR(piece->worldPosition().y, home.y, 0.01) << edge.name;
+    EXPECT_TRUE(games_testing::soundPlaying(kMissSound)) << edge.name << ": the gentle miss";
+    EXPECT_EQ(game->isdone, 0) << edge.name;
+    games_testing::expectReachable(engine(), *piece, edge.name);
+    runFor(0.5f);
+  }
+  // Still won: every piece to the lion brings the next cycle.
+  feedAll();
+  frame();
+  EXPECT_EQ(game->isdone, 0);
+  for (auto& f : game->foods) EXPECT_EQ(f->object()->anchoredPosition(), f->mypos);
+}
+
+TEST_P(FeedTheLion, APickedUpPieceSquashesAndIsHeard) {
+  Object* piece = pieces()[3];
+  const float rest = piece->localScale().x;
+  press(pixelOf(piece->anchoredPosition()));
+  frame();
+  EXPECT_TRUE(games_testing::soundPlaying(kPickupSound));
+  frames(4);
+  EXPECT_LT(piece->localScale().x, rest * 0.95f) << "squashed at once";
+  runFor(0.5f);
+  EXPECT_NEAR(piece->localScale().x, rest, 1e-3) << "and back to its size while carried";
+  release(pixelOf(piece->anchoredPosition()));
+  frame();
+}
+
+TEST_P(FeedTheLion, ACancelledTouchOverTheLionSendsThePieceHome) {
+  if (desktop()) GTEST_SKIP() << "a mouse is never cancelled";
+  Object* piece = pieces()[1];
+  const engine::Vec3 home = piece->worldPosition();
+  press(pixelOf(piece->anchoredPosition()));
+  frame();
+  moveTo(pixelOf(kLion));
+  frame();
+  engine().input().touchCancel(0, pixelOf(kLion));
+  frame();
+  EXPECT_FALSE(game->move);
+  EXPECT_EQ(game->isdone, 0) << "a cancel feeds nobody";
+  EXPECT_NEAR(piece->worldPosition().x, home.x, 0.01);
+  EXPECT_NEAR(piece->worldPosition().y, home.y, 0.01);
+  EXPECT_TRUE(games_testing::soundPlaying(kMissSound));
+  // The next press elsewhere does not carry it off.
+  press(pixelOf({420, 80}));
+  frame();
+  moveTo(pixelOf({300, 0}));
+  frame();
+  release(pixelOf({300, 0}));
+  frame();
+  EXPECT_NEAR(piece->worldPosition().x, home.x, 0.01);
+  EXPECT_NEAR(piece->worldPosition().y, home.y, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FeedTheLion,
