@@ -11,8 +11,8 @@
 
 #include "engine/render.h"
 #include "engine/testing/temp_dir.h"
-#include "painting/testing/headless_run.h"
 #include "games/testing/drag_check.h"
+#include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
 namespace {
