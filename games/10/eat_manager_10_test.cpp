@@ -324,6 +324,43 @@ TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
 }
 
+TEST(FeedTheLionTwoFingers, ASecondFingerOnTheBlanketDoesNotStopTheFirstFeeding) {
+  engine::testing::TempDir dir;
+  // On a 1080 x 1920 handheld a layout point is a pixel from the middle.
+  // Finger 0 carries the middle piece to the lion while finger 1 rests on
+  // the blanket and lets go half way.
+  dir.write("play.txt",
+            "0.5 down 540 520\n"
+            "0.5 down 140 300 1\n"
+            "0.6 move 540 800\n"
+            "0.7 move 540 1100 0\n"
+            "0.7 up 140 300 1\n"
+            "0.8 move 540 1320\n"
+            "0.9 up 540 1320\n");
+  std::string out;
+  int code = runPlayroom({"--headless", "--scene", "10", "--seconds", "1.5", "--device", "handheld",
+                          "--input", (dir.path() / "play.txt").string(), "--dump",
+                          (dir.path() / "dump.json").string(), "--data",
+                          (dir.path() / "data").string()},
+                         &out);
+  ASSERT_EQ(code, 0) << out;
+  std::ifstream in(dir.path() / "dump.json");
+  auto dump = nlohmann::json::parse(in);
+  std::function<const nlohmann::json*(const nlohmann::json&)> find =
+      [&](const nlohmann::json& o) -> const nlohmann::json* {
+    if (o["path"] == "Canvas/Game/food2") return &o;
+    if (o.contains("children"))
+      for (auto& c : o["children"])
+        if (auto* f = find(c)) return f;
+    return nullptr;
+  };
+  const nlohmann::json* piece = nullptr;
+  for (auto& o : dump["objects"])
+    if (!piece) piece = find(o);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_GT((*piece)["anchoredPosition"][1].get<float>(), 2000) << "eaten";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, AppRun,
                          ::testing::Values("1080x1920", "1080x2400", "1440x1920", "1536x2048"));
 
