@@ -102,9 +102,10 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
 TEST(InputScriptTest, AFingerIdMayEndEachLine) {
   std::vector<ScriptEvent> events;
   std::string error;
-  ASSERT_TRUE(parseInputScript("0 down 10 20\n0 down 30 40 1\n0.1 move 35 45 1 # the second\n"
-                               "0.2 cancel 35 45 1\n0.3 up 10 20 0\n",
-                               "in.txt", events, error))
+  ASSERT_TRUE(
+      parseInputScript("0 down 10 20\n0 down 30 40 1\n0.1 move 35 45 1 # the second\n"
+                       "0.2 cancel 35 45 1\n0.3 up 10 20 0\n",
+                       "in.txt", events, error))
       << error;
   ASSERT_EQ(events.size(), 5u);
   const int fingers[] = {0, 1, 1, 1, 0};
@@ -115,9 +116,10 @@ TEST(InputScriptTest, AFingerIdMayEndEachLine) {
 TEST(InputScriptTest, TwoFingersPlayAtOnce) {
   std::vector<ScriptEvent> script;
   std::string error;
-  ASSERT_TRUE(parseInputScript("0 down 100 200\n0 down 500 600 1\n0.1 move 520 640 1\n"
-                               "0.2 up 520 640 1\n",
-                               "in.txt", script, error))
+  ASSERT_TRUE(
+      parseInputScript("0 down 100 200\n0 down 500 600 1\n0.1 move 520 640 1\n"
+                       "0.2 up 520 640 1\n",
+                       "in.txt", script, error))
       << error;
   for (auto device : {engine::DeviceType::Desktop, engine::DeviceType::Handheld}) {
     SCOPED_TRACE(engine::deviceTypeName(device));

@@ -237,9 +237,14 @@ struct EdgeCase {
 };
 
 const EdgeCase kEdges[] = {
-    {"left", {-1.3f, 0}},         {"right", {1.3f, 0}},        {"bottom", {0, -1.3f}},
-    {"top", {0, 1.3f}},           {"top left", {-1.3f, 1.3f}}, {"top right", {1.3f, 1.3f}},
-    {"bottom left", {-1.3f, -1.3f}}, {"bottom right", {1.3f, -1.3f}},
+    {"left", {-1.3f, 0}},
+    {"right", {1.3f, 0}},
+    {"bottom", {0, -1.3f}},
+    {"top", {0, 1.3f}},
+    {"top left", {-1.3f, 1.3f}},
+    {"top right", {1.3f, 1.3f}},
+    {"bottom left", {-1.3f, -1.3f}},
+    {"bottom right", {1.3f, -1.3f}},
 };
 
 struct PlayAreaCase {
@@ -334,13 +339,12 @@ TEST_P(PlayAreaTest, APieceLargerThanTheScreenIsCentredOnIt) {
   EXPECT_NEAR(r.center().x, engine().screenWidth() / 2.f, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PlayAreaTest,
-    ::testing::Values(PlayAreaCase{{1080, 1920, DeviceType::Desktop}, true},
-                      PlayAreaCase{{1080, 1920, DeviceType::Desktop}, false},
-                      PlayAreaCase{{1080, 2400, DeviceType::Handheld}, true},
-                      PlayAreaCase{{1536, 2048, DeviceType::Handheld}, true},
-                      PlayAreaCase{{720, 1280, DeviceType::Handheld}, true}));
+INSTANTIATE_TEST_SUITE_P(Screens, PlayAreaTest,
+                         ::testing::Values(PlayAreaCase{{1080, 1920, DeviceType::Desktop}, true},
+                                           PlayAreaCase{{1080, 1920, DeviceType::Desktop}, false},
+                                           PlayAreaCase{{1080, 2400, DeviceType::Handheld}, true},
+                                           PlayAreaCase{{1536, 2048, DeviceType::Handheld}, true},
+                                           PlayAreaCase{{720, 1280, DeviceType::Handheld}, true}));
 
 class DragEdgeTest : public SceneFixture {};
 

@@ -34,7 +34,7 @@ void Drow_01::update() {
   if (!face) return;
   float t = now();
   // Fed up, the cat beams for as long as its reward plays.
-  const auto& shown = isEndEraser       ? happy
+  const auto& shown = isEndEraser      ? happy
                       : happytime >= t ? (std::fmod(t, 0.25f) >= 0.125f ? happy : eat)
                                        : sad;
   if (face->sprite != shown) face->sprite = shown;

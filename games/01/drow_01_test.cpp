@@ -190,7 +190,8 @@ TEST_P(FeedTheCat, TheSpoonLetGoAtAnyEdgeStaysInReachAndStillEmptiesThePlate) {
 }
 
 TEST_P(FeedTheCat, ACancelledTouchEndsTheScoop) {
-  if (engine().deviceType() == engine::DeviceType::Desktop) GTEST_SKIP() << "a mouse is never cancelled";
+  if (engine().deviceType() == engine::DeviceType::Desktop)
+    GTEST_SKIP() << "a mouse is never cancelled";
   stroke(grip(), carry({kPlate + Vec2{-100, 0}}), 25, {1080, 1920}, /*releaseAtEnd=*/false);
   ASSERT_TRUE(game->ismove);
   engine().input().touchCancel(0, pixelOfLayout(grip()));

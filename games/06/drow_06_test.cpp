@@ -213,7 +213,8 @@ TEST_P(BrushTheTeeth, BrushAndGlassLetGoAtAnyEdgeGoHomeAndTheTeethStillGetClean)
 
 TEST_P(BrushTheTeeth, AFingerOnTheTeethBringsTheBrushAndItGoesHomeAfter) {
   stroke(kMouth, {kMouth + Vec2{120, 0}}, 20, {1080, 1920}, /*releaseAtEnd=*/false);
-  EXPECT_NEAR((brush->anchoredPosition() + Drow_06::kHead).x, kMouth.x + 120, 0.5f) << "the brush head under the finger";
+  EXPECT_NEAR((brush->anchoredPosition() + Drow_06::kHead).x, kMouth.x + 120, 0.5f)
+      << "the brush head under the finger";
   EXPECT_NEAR((brush->anchoredPosition() + Drow_06::kHead).y, kMouth.y, 0.5f);
   EXPECT_GT(game->colorA, 0);
   letGo();
@@ -222,7 +223,8 @@ TEST_P(BrushTheTeeth, AFingerOnTheTeethBringsTheBrushAndItGoesHomeAfter) {
 }
 
 TEST_P(BrushTheTeeth, ACancelledTouchOverTheMouthSendsTheGlassHome) {
-  if (engine().deviceType() == engine::DeviceType::Desktop) GTEST_SKIP() << "a mouse is never cancelled";
+  if (engine().deviceType() == engine::DeviceType::Desktop)
+    GTEST_SKIP() << "a mouse is never cancelled";
   brushAll();
   ASSERT_TRUE(game->isEndEraser);
   stroke(glassHome, {kMouth}, 30, {1080, 1920}, /*releaseAtEnd=*/false);

@@ -338,11 +338,11 @@ TEST(FeedTheLionTwoFingers, ASecondFingerOnTheBlanketDoesNotStopTheFirstFeeding)
             "0.8 move 540 1320\n"
             "0.9 up 540 1320\n");
   std::string out;
-  int code = runPlayroom({"--headless", "--scene", "10", "--seconds", "1.5", "--device", "handheld",
-                          "--input", (dir.path() / "play.txt").string(), "--dump",
-                          (dir.path() / "dump.json").string(), "--data",
-                          (dir.path() / "data").string()},
-                         &out);
+  int code =
+      runPlayroom({"--headless", "--scene", "10", "--seconds", "1.5", "--device", "handheld",
+                   "--input", (dir.path() / "play.txt").string(), "--dump",
+                   (dir.path() / "dump.json").string(), "--data", (dir.path() / "data").string()},
+                  &out);
   ASSERT_EQ(code, 0) << out;
   std::ifstream in(dir.path() / "dump.json");
   auto dump = nlohmann::json::parse(in);

@@ -145,16 +145,18 @@ TEST_P(VacuumTheRug, TheCleanerLetGoAtAnyEdgeStaysInReachAndStillCleansTheRug) {
     EXPECT_TRUE(GetHand::topmostIs(raycaster->raycast(body), cleaner->name())) << edge.name;
   }
   stroke(cleaner->anchoredPosition(), {}, 30, {1080, 1920}, false);
-  moveAlong(nozzleAlong(painting_testing::zigzag(kRug - kRugHalf * 0.95f, kRug + kRugHalf * 0.95f, 100)),
-            30, {1080, 1920}, [this] { return game->isEndEraser; });
+  moveAlong(
+      nozzleAlong(painting_testing::zigzag(kRug - kRugHalf * 0.95f, kRug + kRugHalf * 0.95f, 100)),
+      30, {1080, 1920}, [this] { return game->isEndEraser; });
   letGo();
   EXPECT_TRUE(game->isEndEraser) << "coverage " << game->fate;
 }
 
 TEST_P(VacuumTheRug, ACancelledTouchStopsTheHum) {
-  if (engine().deviceType() == engine::DeviceType::Desktop) GTEST_SKIP() << "a mouse is never cancelled";
-  stroke(cleaner->anchoredPosition(), nozzleAlong({kRug + Vec2{-300, 300}, kRug + Vec2{300, 300}}), 20,
-         {1080, 1920}, false);
+  if (engine().deviceType() == engine::DeviceType::Desktop)
+    GTEST_SKIP() << "a mouse is never cancelled";
+  stroke(cleaner->anchoredPosition(), nozzleAlong({kRug + Vec2{-300, 300}, kRug + Vec2{300, 300}}),
+         20, {1080, 1920}, false);
   ASSERT_TRUE(playing("Audio/21/1"));
   engine().input().touchCancel(0, pixelOfLayout(cleaner->anchoredPosition()));
   frame();

@@ -141,8 +141,8 @@ TEST_P(WashThePlates, PlateMovesSidewaysOnlyAndTheWaterJumps) {
   engine::Rect rim = engine::screenRectOf(engine(), *first);
   EXPECT_NEAR(rim.x + rim.w, engine().screenWidth(), 0.5f);
   const float furthest = first->anchoredPosition().x;
-  EXPECT_EQ(water->anchoredPosition(), furthest >= Panzi_26::kZoneRight ? Manager_26::kWaterDown
-                                                                         : Manager_26::kWaterUp);
+  EXPECT_EQ(water->anchoredPosition(),
+            furthest >= Panzi_26::kZoneRight ? Manager_26::kWaterDown : Manager_26::kWaterUp);
   const float inside = std::min(299.f, furthest - 1);
   to({inside, 0});
   EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterUp);

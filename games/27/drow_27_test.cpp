@@ -163,7 +163,8 @@ TEST_P(WipeTheWindow, AFingerOnTheGlassTakesUpTheCloth) {
 }
 
 TEST_P(WipeTheWindow, ACancelledTouchFoldsTheClothAway) {
-  if (engine().deviceType() == engine::DeviceType::Desktop) GTEST_SKIP() << "a mouse is never cancelled";
+  if (engine().deviceType() == engine::DeviceType::Desktop)
+    GTEST_SKIP() << "a mouse is never cancelled";
   wipe({{0, 0}, {200, 200}}, false);
   engine().input().touchCancel(0, pixelOfLayout({200, 200}, kLayout));
   frame();

@@ -31,10 +31,14 @@ struct Edge {
 
 inline const std::vector<Edge>& screenEdges() {
   static const std::vector<Edge> edges = {
-      {"left", {-1.2f, 0}},           {"right", {1.2f, 0}},
-      {"bottom", {0, -1.2f}},         {"top", {0, 1.2f}},
-      {"top left", {-1.2f, 1.2f}},    {"top right", {1.2f, 1.2f}},
-      {"bottom left", {-1.2f, -1.2f}}, {"bottom right", {1.2f, -1.2f}},
+      {"left", {-1.2f, 0}},
+      {"right", {1.2f, 0}},
+      {"bottom", {0, -1.2f}},
+      {"top", {0, 1.2f}},
+      {"top left", {-1.2f, 1.2f}},
+      {"top right", {1.2f, 1.2f}},
+      {"bottom left", {-1.2f, -1.2f}},
+      {"bottom right", {1.2f, -1.2f}},
   };
   return edges;
 }
@@ -108,7 +112,8 @@ inline bool soundPlaying(const std::string& clip) {
   AudioManager* audio = AudioManager::Main();
   if (!audio) return false;
   for (auto& ref : audio->audios)
-    if (engine::AudioSource* s = ref.get(); s && s->isPlaying() && s->clip && s->clip->path() == clip)
+    if (engine::AudioSource* s = ref.get();
+        s && s->isPlaying() && s->clip && s->clip->path() == clip)
       return true;
   return false;
 }
