@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, DragTest,
                                            Screen{1080, 2400, DeviceType::Handheld},
                                            Screen{1536, 2048, DeviceType::Desktop}));
 
-class CancelledDragTest : public DragTest {};
+class HandheldDragTest : public DragTest {};
 
-TEST_P(CancelledDragTest, ACancelEndsTheDragAsADropOnNothing) {
+TEST_P(HandheldDragTest, ACancelEndsTheDragAsADropOnNothing) {
   build<GetMoveToPos>();
   // A drop target right where the touch is cancelled: a cancel is no drop.
   Object* lion = makeElement(canvas, "lion", {300, 200}, {100, 100});
@@ -223,7 +223,27 @@ TEST_P(CancelledDragTest, ACancelEndsTheDragAsADropOnNothing) {
   EXPECT_EQ(controller->targets[1], lion);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handheld, CancelledDragTest,
+TEST_P(HandheldDragTest, ASecondFingerNeitherEndsNorTakesTheDrag) {
+  build<GetMoveToPos>();
+  press(pixelOf({100, 200}));
+  frame();
+  engine().input().touchDown(1, pixelOf({-300, -500}));
+  moveTo(pixelOf({150, 250}));
+  frame();
+  engine().input().touchMove(1, pixelOf({-350, -600}));
+  frame();
+  engine().input().touchUp(1, pixelOf({-350, -600}));
+  frame();
+  EXPECT_TRUE(controller->move) << "the other finger let go, not the one that drags";
+  EXPECT_TRUE(controller->ends.empty());
+  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(150, 250));
+  release(pixelOf({200, 250}));
+  frame();
+  ASSERT_EQ(controller->ends.size(), 1u);
+  EXPECT_VEC2_NEAR(controller->ends[0].at, Vec2(200, 250));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handheld, HandheldDragTest,
                          ::testing::Values(Screen{1080, 1920, DeviceType::Handheld},
                                            Screen{1080, 2400, DeviceType::Handheld}));
 
