@@ -324,42 +324,87 @@ TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
 }
 
-TEST(FeedTheLionTwoFingers, ASecondFingerOnTheBlanketDoesNotStopTheFirstFeeding) {
-  engine::testing::TempDir dir;
-  // On a 1080 x 1920 handheld a layout point is a pixel from the middle.
-  // Finger 0 carries the middle piece to the lion while finger 1 rests on
-  // the blanket and lets go half way.
-  dir.write("play.txt",
-            "0.5 down 540 520\n"
-            "0.5 down 140 300 1\n"
-            "0.6 move 540 800\n"
-            "0.7 move 540 1100 0\n"
-            "0.7 up 140 300 1\n"
-            "0.8 move 540 1320\n"
-            "0.9 up 540 1320\n");
-  std::string out;
-  int code =
-      runPlayroom({"--headless", "--scene", "10", "--seconds", "1.5", "--device", "handheld",
-                   "--input", (dir.path() / "play.txt").string(), "--dump",
-                   (dir.path() / "dump.json").string(), "--data", (dir.path() / "data").string()},
-                  &out);
-  ASSERT_EQ(code, 0) << out;
-  std::ifstream in(dir.path() / "dump.json");
+// The anchored position of a piece in a dump file.
+Vec2 dumpedPosition(const std::filesystem::path& dumpFile, const std::string& path) {
+  std::ifstream in(dumpFile);
   auto dump = nlohmann::json::parse(in);
   std::function<const nlohmann::json*(const nlohmann::json&)> find =
       [&](const nlohmann::json& o) -> const nlohmann::json* {
-    if (o["path"] == "Canvas/Game/food2") return &o;
+    if (o["path"] == path) return &o;
     if (o.contains("children"))
       for (auto& c : o["children"])
         if (auto* f = find(c)) return f;
     return nullptr;
   };
-  const nlohmann::json* piece = nullptr;
   for (auto& o : dump["objects"])
-    if (!piece) piece = find(o);
-  ASSERT_NE(piece, nullptr);
-  EXPECT_GT((*piece)["anchoredPosition"][1].get<float>(), 2000) << "eaten";
+    if (const nlohmann::json* piece = find(o))
+      return {(*piece)["anchoredPosition"][0].get<float>(),
+              (*piece)["anchoredPosition"][1].get<float>()};
+  ADD_FAILURE() << path << " is not in the dump";
+  return {};
 }
+
+// Starts of a clip in an events file.
+int soundStarts(const std::filesystem::path& eventsFile, const std::string& clip) {
+  std::ifstream events(eventsFile);
+  int n = 0;
+  for (std::string line; std::getline(events, line);) {
+    auto e = nlohmann::json::parse(line);
+    n += e["type"] == "sound" && e["action"] == "start" && e["clip"] == clip;
+  }
+  return n;
+}
+
+// On a 1080 x 1920 handheld a layout point is a pixel from the middle.
+struct ScriptCase {
+  const char* what;
+  const char* script;
+  bool eaten;  // the middle piece, food2, ends in the lion
+  int misses;  // gentle miss sounds
+};
+
+class FeedTheLionScripts : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(FeedTheLionScripts, PlaysAsTheFingersDo) {
+  engine::testing::TempDir dir;
+  dir.write("play.txt", GetParam().script);
+  std::string out;
+  int code = runPlayroom(
+      {"--headless", "--scene", "10", "--seconds", "1.6", "--device", "handheld", "--input",
+       (dir.path() / "play.txt").string(), "--dump", (dir.path() / "dump.json").string(),
+       "--events", (dir.path() / "ev.jsonl").string(), "--data", (dir.path() / "data").string()},
+      &out);
+  ASSERT_EQ(code, 0) << out;
+  Vec2 at = dumpedPosition(dir.path() / "dump.json", "Canvas/Game/food2");
+  if (GetParam().eaten)
+    EXPECT_GT(at.y, 2000) << "eaten";
+  else
+    EXPECT_NEAR(at.y, -440, 0.5) << "back home";
+  EXPECT_NEAR(at.x, 0, 0.5);
+  EXPECT_GE(soundStarts(dir.path() / "ev.jsonl", kPickupSound), 1) << "heard when picked up";
+  EXPECT_EQ(soundStarts(dir.path() / "ev.jsonl", kMissSound), GetParam().misses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handheld, FeedTheLionScripts,
+                         ::testing::Values(
+                             // Finger 0 carries the middle piece to the lion while finger 1 rests
+                             // on the blanket and lets go half way: the lion still eats.
+                             ScriptCase{"two fingers",
+                                        "0.5 down 540 520\n0.5 down 140 300 1\n0.6 move 540 800\n"
+                                        "0.7 move 540 1100 0\n0.7 up 140 300 1\n0.8 move 540 1320\n"
+                                        "0.9 up 540 1320\n",
+                                        true, 0},
+                             // The touch is cancelled over the lion: no meal, the piece goes home,
+                             // and the next press, on the blanket, does not carry it off (were the
+                             // drag still alive, that finger's way would bring it to the lion).
+                             ScriptCase{"a cancel over the lion",
+                                        "0.5 down 540 520\n0.6 move 540 900\n0.7 move 540 1320\n"
+                                        "0.8 cancel 540 1320\n1.0 down 540 300\n1.1 move 540 800\n"
+                                        "1.2 move 540 1290\n1.3 up 540 1290\n",
+                                        false, 1}),
+                         [](const auto& info) {
+                           return std::string(info.param.eaten ? "TwoFingers" : "Cancel");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, AppRun,
                          ::testing::Values("1080x1920", "1080x2400", "1440x1920", "1536x2048"));
