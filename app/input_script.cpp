@@ -16,14 +16,16 @@ bool parseInputScript(const std::string& text, const std::string& file, std::vec
     ++number;
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
-    std::string t, kind, x, y, extra;
+    std::string t, kind, x, y, finger, extra;
     if (!(words >> t)) continue;  // blank or comment
     auto fail = [&](const std::string& why) {
       error = file + ":" + std::to_string(number) + ": " + why;
       return false;
     };
-    if (!(words >> kind >> x >> y)) return fail("expected \"<seconds> down|move|up|cancel|tap <x> <y>\"");
-    if (words >> extra) return fail("unexpected \"" + extra + "\" after the position");
+    if (!(words >> kind >> x >> y))
+      return fail("expected \"<seconds> down|move|up|cancel|tap <x> <y> [<finger>]\"");
+    words >> finger;
+    if (words >> extra) return fail("unexpected \"" + extra + "\" after the finger");
     ScriptEvent e;
     try {
       size_t used = 0;
@@ -35,6 +37,19 @@ bool parseInputScript(const std::string& text, const std::string& file, std::vec
       if (used != y.size()) throw std::invalid_argument(y);
     } catch (const std::exception&) {
       return fail("the time and position must be numbers");
+    }
+    if (!finger.empty()) {
+      size_t used = 0;
+      int id = -1;
+      try {
+        id = std::stoi(finger, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != finger.size() || id < 0 || id > kMaxFinger)
+        return fail("the finger must be a whole number from 0 to " + std::to_string(kMaxFinger) +
+                    ", not \"" + finger + "\"");
+      e.finger = id;
     }
     if (!std::isfinite(e.seconds) || e.seconds < 0 || !std::isfinite(e.position.x) || !std::isfinite(e.position.y))
       return fail("the time must be 0 or more and the position finite");
@@ -53,28 +68,30 @@ bool parseInputScript(const std::string& text, const std::string& file, std::vec
 
 void feedEvent(engine::Input& input, engine::DeviceType device, const ScriptEvent& e) {
   using K = ScriptEvent::Kind;
-  bool mouse = device == engine::DeviceType::Desktop;
+  const int id = e.finger;
+  // Finger 0 of a desktop device is its mouse; every other finger a touch.
+  bool mouse = device == engine::DeviceType::Desktop && id == 0;
   switch (e.kind) {
     case K::Down:
-      mouse ? input.mousePress(e.position) : input.touchDown(0, e.position);
+      mouse ? input.mousePress(e.position) : input.touchDown(id, e.position);
       break;
     case K::Move:
-      mouse ? input.mouseMove(e.position) : input.touchMove(0, e.position);
+      mouse ? input.mouseMove(e.position) : input.touchMove(id, e.position);
       break;
     case K::Up:
-      mouse ? input.mouseRelease(e.position) : input.touchUp(0, e.position);
+      mouse ? input.mouseRelease(e.position) : input.touchUp(id, e.position);
       break;
     case K::Cancel:
       // A mouse cannot be cancelled; it is simply released.
-      mouse ? input.mouseRelease(e.position) : input.touchCancel(0, e.position);
+      mouse ? input.mouseRelease(e.position) : input.touchCancel(id, e.position);
       break;
     case K::Tap:
       if (mouse) {
         input.mousePress(e.position);
         input.mouseRelease(e.position);
       } else {
-        input.touchDown(0, e.position);
-        input.touchUp(0, e.position);
+        input.touchDown(id, e.position);
+        input.touchUp(id, e.position);
       }
       break;
   }

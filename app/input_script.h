@@ -1,6 +1,8 @@
 // Input scripts for headless runs: one event a line,
-// "<seconds> down|move|up|cancel|tap <x> <y>", screen pixels with the origin
-// at the bottom left, "#" starts a comment. Depends on engine/input.h.
+// "<seconds> down|move|up|cancel|tap <x> <y> [<finger>]", screen pixels with
+// the origin at the bottom left, an optional finger id (0 when left out) so
+// that several fingers can play at once, "#" starts a comment. Depends on
+// engine/input.h.
 #pragma once
 
 #include <string>
@@ -11,11 +13,15 @@
 
 namespace app {
 
+// The highest finger id a script may use.
+inline constexpr int kMaxFinger = 9;
+
 struct ScriptEvent {
   enum class Kind { Down, Move, Up, Cancel, Tap };
   double seconds = 0;
   Kind kind = Kind::Tap;
   engine::Vec2 position;
+  int finger = 0;  // which finger: 0 is the pointer, others touch beside it
 };
 
 // Parses a whole script. Lines must be in time order. On a bad line returns
@@ -23,9 +29,10 @@ struct ScriptEvent {
 bool parseInputScript(const std::string& text, const std::string& file, std::vector<ScriptEvent>& out,
                       std::string& error);
 
-// Feeds one event to the pointer of the device: the mouse on a desktop
-// device, the first touch (id 0) on a handheld one. A tap is a press and a
-// release at once; the input holds the release back one frame.
+// Feeds one event to the device. Finger 0 is the pointer: the mouse on a
+// desktop device, the touch of id 0 on a handheld one. Any other finger is
+// the touch of its id on both (a desktop with a touch screen). A tap is a
+// press and a release at once; the input holds the release back one frame.
 void feedEvent(engine::Input& input, engine::DeviceType device, const ScriptEvent& e);
 
 }  // namespace app

@@ -38,7 +38,8 @@ const char* usageText() {
   --seconds S | --frames N    run length (headless default 10 seconds; a window
                          runs until closed, and at its end the events file
                          gets the frames shown and the seconds they took)
-  --input FILE           input script: "<seconds> down|move|up|cancel|tap <x> <y>" a line
+  --input FILE           input script: "<seconds> down|move|up|cancel|tap <x> <y> [<finger>]"
+                         a line (finger 0 when left out)
   --screenshot S:FILE    save a PNG of the frame at S seconds (repeatable)
   --dump FILE            write the scene tree as JSON at the end of the run
   --events FILE          write what happens (scenes, sounds, logs, links) as JSON lines

@@ -84,7 +84,11 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       {"0 down 1 2\n0 jump 1 2\n", "in.txt:2: unknown event"},
       {"1 down 1 2\n0.5 up 1 2\n", "time order"},
       {"x down 1 2\n", "numbers"},
-      {"0 down 1 2 3\n", "unexpected"},
+      {"0 down 1 2 3 4\n", "unexpected"},
+      {"0 down 1 2 x\n", "finger"},
+      {"0 down 1 2 -1\n", "finger"},
+      {"0 down 1 2 1.5\n", "finger"},
+      {"0 down 1 2 10\n", "finger"},
       {"0 down 1 inf\n", "finite"},
   };
   for (auto [text, mentions] : cases) {
@@ -92,6 +96,55 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
     std::string error;
     EXPECT_FALSE(parseInputScript(text, "in.txt", events, error)) << text;
     EXPECT_NE(error.find(mentions), std::string::npos) << error;
+  }
+}
+
+TEST(InputScriptTest, AFingerIdMayEndEachLine) {
+  std::vector<ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(
+      parseInputScript("0 down 10 20\n0 down 30 40 1\n0.1 move 35 45 1 # the second\n"
+                       "0.2 cancel 35 45 1\n0.3 up 10 20 0\n",
+                       "in.txt", events, error))
+      << error;
+  ASSERT_EQ(events.size(), 5u);
+  const int fingers[] = {0, 1, 1, 1, 0};
+  for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].finger, fingers[i]) << i;
+  EXPECT_EQ(events[3].kind, ScriptEvent::Kind::Cancel);
+}
+
+TEST(InputScriptTest, TwoFingersPlayAtOnce) {
+  std::vector<ScriptEvent> script;
+  std::string error;
+  ASSERT_TRUE(
+      parseInputScript("0 down 100 200\n0 down 500 600 1\n0.1 move 520 640 1\n"
+                       "0.2 up 520 640 1\n",
+                       "in.txt", script, error))
+      << error;
+  for (auto device : {engine::DeviceType::Desktop, engine::DeviceType::Handheld}) {
+    SCOPED_TRACE(engine::deviceTypeName(device));
+    const bool desktop = device == engine::DeviceType::Desktop;
+    engine::Input input;
+    for (size_t i = 0; i < 2; ++i) feedEvent(input, device, script[i]);
+    input.beginFrame();
+    // Finger 0 is the pointer (the mouse of a desktop); finger 1 a touch beside it.
+    EXPECT_EQ(input.mouseButtonDown(), desktop);
+    ASSERT_EQ(input.touchCount(), desktop ? 1 : 2);
+    const engine::Touch& second = input.touches().back();
+    EXPECT_EQ(second.id, 1);
+    EXPECT_EQ(second.phase, engine::TouchPhase::Began);
+    EXPECT_EQ(second.position, (engine::Vec2{500, 600}));
+    feedEvent(input, device, script[2]);
+    input.beginFrame();
+    EXPECT_EQ(input.touches().back().phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(input.touches().back().position, (engine::Vec2{520, 640}));
+    feedEvent(input, device, script[3]);
+    input.beginFrame();
+    EXPECT_EQ(input.touches().back().phase, engine::TouchPhase::Ended);
+    input.beginFrame();
+    // The first finger is still down, as it was never lifted.
+    EXPECT_EQ(input.touchCount(), desktop ? 0 : 1);
+    EXPECT_EQ(input.mouseButton(), desktop);
   }
 }
 

@@ -74,15 +74,25 @@ bool GetHand::GetTouchAll() {
 }
 
 // --- the receivers -------------------------------------------------------------
-// Each asks the pointer query first and hit-tests only when it holds.
+// Each asks the pointer query first and hit-tests only when it holds. A
+// press the controller answered itself (pressTaken) reaches no press receiver.
+
+namespace {
+
+bool pressFree(const engine::Ref<TakeEvent>& t) {
+  const TakeEvent* c = t.get();
+  return !c || !c->pressTaken();
+}
+
+}  // namespace
 
 void GetClick::update() {
-  if (GameManager::Main().GetClick() && GetTouch())
+  if (GameManager::Main().GetClick() && pressFree(takeEvent) && GetTouch())
     if (TakeEvent* t = takeEvent.get()) t->SetClick(object());
 }
 
 void GetClickAll::update() {
-  if (GameManager::Main().GetClick() && GetTouchAll())
+  if (GameManager::Main().GetClick() && pressFree(takeEvent) && GetTouchAll())
     if (TakeEvent* t = takeEvent.get()) t->SetClick(object());
 }
 
@@ -97,12 +107,12 @@ void GetClickOver::update() {
 }
 
 void GetMove::update() {
-  if (GameManager::Main().GetClick() && GetTouch())
+  if (GameManager::Main().GetClick() && pressFree(takeEvent) && GetTouch())
     if (TakeEvent* t = takeEvent.get()) t->Setmove(rect.get());
 }
 
 void GetMoveToPos::update() {
-  if (GameManager::Main().GetClick() && GetTouch())
+  if (GameManager::Main().GetClick() && pressFree(takeEvent) && GetTouch())
     if (TakeEvent* t = takeEvent.get()) t->SetmoveToPos(rect.get());
 }
 

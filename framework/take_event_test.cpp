@@ -1,6 +1,8 @@
 // The controller base: drags that keep the finger's offset on screens of
-// several shapes, the end report of a drag, cancelled touches, the drop
-// target search, and the timing of the win ending.
+// several shapes, the end report of a drag, a game's own drag position,
+// pieces kept on screen and clear of the bar, cancelled touches, the squash
+// of a piece picked up, the drop target search, and the timing of the win
+// ending.
 #include "framework/take_event.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/ui.h"
 #include "framework/game_manager.h"
@@ -32,11 +35,39 @@ class DragLog : public TakeEvent {
   std::vector<End> ends;
   void SetClick(Object*) override {}
   void SetClickOver(Object*) override {}
-  void MoveEnd(Object* click) override { ends.push_back({click, click->anchoredPosition()}); }
+  void MoveEnd(Object* click) override {
+    ends.push_back({click, click->anchoredPosition()});
+    // What a game's MoveEnd would find under the piece, and whether it
+    // hears of a cancel.
+    targets.push_back(GetMovePos(click->anchoredPosition()));
+    cancelled.push_back(dragCancelled());
+  }
   void FatherUpdate() override {}
   using TakeEvent::GetMovePos;
+  std::vector<Object*> targets;
+  std::vector<bool> cancelled;
 };
 ENGINE_REGISTER_COMPONENT(DragLog)
+
+// A game that bends the drag: sideways only, as the plates of the sink.
+class SidewaysDrag : public DragLog {
+  ENGINE_COMPONENT(SidewaysDrag, DragLog)
+ protected:
+  Vec2 DragPosition(engine::Vec3 w) override { return {oldpos.x + w.x, oldpos.y}; }
+};
+ENGINE_REGISTER_COMPONENT(SidewaysDrag)
+
+// An in-game bar as the scenes have it: it shields the game from presses
+// and its buttons are its object's children.
+class CornerBar : public LevelMenuBase {
+  ENGINE_COMPONENT(CornerBar, LevelMenuBase)
+ public:
+  bool GetTouch() override { return false; }
+
+ protected:
+  void awake() override { GameManager::Main().levelmenu.reset(this); }
+};
+ENGINE_REGISTER_COMPONENT(CornerBar)
 
 #define EXPECT_VEC2_NEAR(a, b)       \
   do {                               \
@@ -48,10 +79,10 @@ ENGINE_REGISTER_COMPONENT(DragLog)
 
 class DragTest : public SceneFixture, public ::testing::WithParamInterface<Screen> {
  protected:
-  template <typename R>
+  template <typename R, typename C = DragLog>
   void build() {
     makeEngine(GetParam());
-    controller = world().createObject("controller")->addComponent<DragLog>();
+    controller = world().createObject("controller")->addComponent<C>();
     canvas = makeCanvas();
     piece = makeElement(canvas, "cake", start);
     piece->addComponent<R>();
@@ -79,12 +110,12 @@ TEST_P(DragTest, PlainDragKeepsTheOffsetAndReportsNothing) {
   // Pressed 20 right and 30 above the piece's centre.
   press(pixelOf({120, 230}));
   frame();
-  moveTo(pixelOf({420, 530}));
+  moveTo(pixelOf({220, 530}));
   frame();
-  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(400, 500));
-  release(pixelOf({620, 730}));
+  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(200, 500));
+  release(pixelOf({320, -170}));
   frame();
-  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(600, 700));
+  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(300, -200));
   EXPECT_TRUE(controller->ends.empty());
   EXPECT_FALSE(controller->move);
   // After the release the piece stays where it was let go.
@@ -92,7 +123,51 @@ TEST_P(DragTest, PlainDragKeepsTheOffsetAndReportsNothing) {
   frame();
   moveTo(pixelOf({-200, -600}));
   frame();
-  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(600, 700));
+  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(300, -200));
+}
+
+TEST_P(DragTest, AGamesDragPositionBendsTheDrag) {
+  build<GetMoveToPos, SidewaysDrag>();
+  drag({100, 200}, {200, 500}, {-150, -400});
+  ASSERT_EQ(controller->ends.size(), 1u);
+  EXPECT_VEC2_NEAR(controller->ends[0].at, Vec2(-150, 200));  // sideways only
+}
+
+TEST_P(DragTest, EndDragEndsItAsAReleaseWithTheFingerStillDown) {
+  build<GetMoveToPos>();
+  press(pixelOf({100, 200}));
+  frame();
+  moveTo(pixelOf({150, 250}));
+  frame();
+  controller->EndDrag();
+  EXPECT_FALSE(controller->move);
+  ASSERT_EQ(controller->ends.size(), 1u);
+  EXPECT_FALSE(controller->cancelled[0]);
+  // The finger goes on moving and is let go: nothing more happens.
+  moveTo(pixelOf({300, 300}));
+  frame();
+  release(pixelOf({300, 300}));
+  frame();
+  controller->EndDrag();
+  EXPECT_EQ(controller->ends.size(), 1u);
+  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(150, 250));
+}
+
+TEST_P(DragTest, APiecePickedUpSquashesAndSpringsBackToItsSize) {
+  build<GetMove>();
+  piece->setLocalScale({1.5f, 1.5f, 1});
+  press(pixelOf({100, 200}));
+  frame();
+  frames(3);
+  EXPECT_LT(piece->localScale().x, 1.45f) << "squashed at once";
+  // Picked up again mid-squash: it never shrinks for good.
+  release(pixelOf({100, 200}));
+  frame();
+  press(pixelOf({100, 200}));
+  frame();
+  runFor(1);
+  EXPECT_NEAR(piece->localScale().x, 1.5f, 1e-3);
+  EXPECT_NEAR(piece->localScale().y, 1.5f, 1e-3);
 }
 
 TEST_P(DragTest, DragToPosReportsOnceAfterTheFinalPosition) {
@@ -113,32 +188,183 @@ INSTANTIATE_TEST_SUITE_P(Screens, DragTest,
                                            Screen{1080, 2400, DeviceType::Handheld},
                                            Screen{1536, 2048, DeviceType::Desktop}));
 
-class CancelledDragTest : public DragTest {};
+class HandheldDragTest : public DragTest {};
 
-TEST_P(CancelledDragTest, CancelledTouchDoesNotEndTheDrag) {
+TEST_P(HandheldDragTest, ACancelEndsTheDragAsADropOnNothing) {
   build<GetMoveToPos>();
+  // A drop target right where the touch is cancelled: a cancel is no drop.
+  Object* lion = makeElement(canvas, "lion", {300, 200}, {100, 100});
+  lion->addComponent<MovePos>();
+  frame();
   press(pixelOf({100, 200}));
   frame();
   moveTo(pixelOf({300, 200}));
   frame();
   engine().input().touchCancel(0, pixelOf({300, 200}));
   frame();
-  EXPECT_TRUE(controller->ends.empty());
-  EXPECT_TRUE(controller->move);
-  // With no finger down the piece holds still.
-  frames(5);
-  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(300, 200));
-  // The next release ends it, with one report.
-  press(pixelOf({300, 200}));
+  EXPECT_FALSE(controller->move);
+  ASSERT_EQ(controller->ends.size(), 1u);
+  EXPECT_TRUE(controller->cancelled[0]);
+  EXPECT_EQ(controller->targets[0], nullptr) << "the game's MoveEnd finds no target";
+  // The next press elsewhere does not carry the piece off.
+  press(pixelOf({-300, -500}));
   frame();
-  release(pixelOf({300, 200}));
+  moveTo(pixelOf({-350, -600}));
+  frame();
+  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(300, 200));
+  release(pixelOf({-350, -600}));
   frame();
   EXPECT_EQ(controller->ends.size(), 1u);
-  EXPECT_FALSE(controller->move);
+  // A release over the target still finds it (taken beside the target,
+  // which lies over the piece).
+  drag({230, 200}, {240, 200}, {230, 200});
+  ASSERT_EQ(controller->ends.size(), 2u);
+  EXPECT_FALSE(controller->cancelled[1]);
+  EXPECT_EQ(controller->targets[1], lion);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handheld, CancelledDragTest,
-                         ::testing::Values(Screen{1080, 1920, DeviceType::Handheld}));
+TEST_P(HandheldDragTest, ASecondFingerNeitherEndsNorTakesTheDrag) {
+  build<GetMoveToPos>();
+  press(pixelOf({100, 200}));
+  frame();
+  engine().input().touchDown(1, pixelOf({-300, -500}));
+  moveTo(pixelOf({150, 250}));
+  frame();
+  engine().input().touchMove(1, pixelOf({-350, -600}));
+  frame();
+  engine().input().touchUp(1, pixelOf({-350, -600}));
+  frame();
+  EXPECT_TRUE(controller->move) << "the other finger let go, not the one that drags";
+  EXPECT_TRUE(controller->ends.empty());
+  EXPECT_VEC2_NEAR(piece->anchoredPosition(), Vec2(150, 250));
+  release(pixelOf({200, 250}));
+  frame();
+  ASSERT_EQ(controller->ends.size(), 1u);
+  EXPECT_VEC2_NEAR(controller->ends[0].at, Vec2(200, 250));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handheld, HandheldDragTest,
+                         ::testing::Values(Screen{1080, 1920, DeviceType::Handheld},
+                                           Screen{1080, 2400, DeviceType::Handheld}));
+
+// --- the play area ---------------------------------------------------------------
+
+// Where the finger lets go, as a share of the screen from its middle: -1
+// and 1 are the edges, 1.3 beyond them.
+struct EdgeCase {
+  const char* name;
+  Vec2 at;
+};
+
+const EdgeCase kEdges[] = {
+    {"left", {-1.3f, 0}},
+    {"right", {1.3f, 0}},
+    {"bottom", {0, -1.3f}},
+    {"top", {0, 1.3f}},
+    {"top left", {-1.3f, 1.3f}},
+    {"top right", {1.3f, 1.3f}},
+    {"bottom left", {-1.3f, -1.3f}},
+    {"bottom right", {1.3f, -1.3f}},
+};
+
+struct PlayAreaCase {
+  Screen screen;
+  bool withBar;
+};
+
+void PrintTo(const PlayAreaCase& c, std::ostream* os) {
+  framework_testing::PrintTo(c.screen, os);
+  *os << (c.withBar ? " with the bar" : " without a bar");
+}
+
+class PlayAreaTest : public SceneFixture, public ::testing::WithParamInterface<PlayAreaCase> {
+ protected:
+  void SetUp() override {
+    makeEngine(GetParam().screen);
+    controller = world().createObject("controller")->addComponent<DragLog>();
+    Object* canvas = makeCanvas();
+    piece = makeElement(canvas, "cake", {0, 0}, {300, 240});
+    piece->addComponent<GetMoveToPos>();
+    if (GetParam().withBar) {
+      // Two buttons in the top right corner, as the in-game bar has them.
+      Object* barCanvas = makeCanvas("LevelMenu");
+      barCanvas->addComponent<CornerBar>();
+      engine::RectLayout corner;
+      corner.anchorMin = corner.anchorMax = {1, 1};
+      corner.sizeDelta = {180, 180};
+      for (float x : {-110.f, -310.f}) {
+        corner.anchoredPosition = {x, -110};
+        world().createObject("button", barCanvas)->setRectLayout(corner);
+      }
+    }
+    frame();
+  }
+  Vec2 screenPoint(Vec2 share) {
+    float w = static_cast<float>(engine().screenWidth());
+    float h = static_cast<float>(engine().screenHeight());
+    return {w / 2 * (1 + share.x), h / 2 * (1 + share.y)};
+  }
+  void expectInPlayArea(const char* where) {
+    engine::Rect r = engine::screenRectOf(engine(), *piece);
+    EXPECT_GE(r.x, -0.5f) << where;
+    EXPECT_GE(r.y, -0.5f) << where;
+    EXPECT_LE(r.x + r.w, engine().screenWidth() + 0.5f) << where;
+    EXPECT_LE(r.y + r.h, engine().screenHeight() + 0.5f) << where;
+    if (auto bar = barScreenRect()) {
+      bool apart = r.x + r.w <= bar->x + 0.5f || bar->x + bar->w <= r.x + 0.5f ||
+                   r.y + r.h <= bar->y + 0.5f || bar->y + bar->h <= r.y + 0.5f;
+      EXPECT_TRUE(apart) << where << ": under the bar";
+    }
+  }
+  DragLog* controller = nullptr;
+  Object* piece = nullptr;
+};
+
+TEST_P(PlayAreaTest, APieceLetGoAtAnEdgeOrCornerStaysWhollyInThePlayArea) {
+  EXPECT_EQ(barScreenRect().has_value(), GetParam().withBar);
+  for (const EdgeCase& edge : kEdges) {
+    press(pixelOf({0, 0}));
+    frame();
+    // Half way there the piece is already kept in, then let go beyond the edge.
+    moveTo(screenPoint(edge.at * 0.9f));
+    frame();
+    expectInPlayArea(edge.name);
+    release(screenPoint(edge.at));
+    frame();
+    expectInPlayArea(edge.name);
+    ASSERT_FALSE(controller->ends.empty());
+    EXPECT_VEC2_NEAR(controller->ends.back().at, piece->anchoredPosition());
+    // Still reachable: a press on its middle takes it up again and brings it home.
+    engine::Rect r = engine::screenRectOf(engine(), *piece);
+    size_t before = controller->ends.size();
+    press(r.center());
+    frame();
+    EXPECT_TRUE(controller->move) << edge.name << ": the piece can be taken again";
+    moveTo(pixelOf({0, 0}));
+    frame();
+    release(pixelOf({0, 0}));
+    frame();
+    EXPECT_EQ(controller->ends.size(), before + 1) << edge.name;
+  }
+}
+
+TEST_P(PlayAreaTest, APieceLargerThanTheScreenIsCentredOnIt) {
+  piece->setSize({3000, 300});
+  frame();
+  press(pixelOf({0, 0}));
+  frame();
+  moveTo(pixelOf({400, 0}));
+  frame();
+  engine::Rect r = engine::screenRectOf(engine(), *piece);
+  EXPECT_NEAR(r.center().x, engine().screenWidth() / 2.f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayAreaTest,
+                         ::testing::Values(PlayAreaCase{{1080, 1920, DeviceType::Desktop}, true},
+                                           PlayAreaCase{{1080, 1920, DeviceType::Desktop}, false},
+                                           PlayAreaCase{{1080, 2400, DeviceType::Handheld}, true},
+                                           PlayAreaCase{{1536, 2048, DeviceType::Handheld}, true},
+                                           PlayAreaCase{{720, 1280, DeviceType::Handheld}, true}));
 
 class DragEdgeTest : public SceneFixture {};
 

@@ -12,6 +12,7 @@
 #include "engine/scene_io.h"
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
+#include "framework/get_hand.h"
 
 using engine::Color32;
 using engine::Engine;
@@ -123,13 +124,64 @@ void DrowLine::update() {
   // MoveEnd); the stroke ends where the finger left the tool, so in the
   // frame of a release the painting runs before the drag-follow. Otherwise
   // the jump would be painted as one long stroke across the picture.
-  if (GameManager::Main().GetClickUp()) {
+  if (GameManager::Main().GetClick()) BringToolToFinger();
+  if (StrokeEnds()) {
     FatherUpdate();
     Move();
   } else {
     Move();
     FatherUpdate();
   }
+}
+
+bool DrowLine::StrokeEnds() {
+  return GameManager::Main().GetClickUp() || pointerCancelled();
+}
+
+bool DrowLine::pressIsOnPicture() const {
+  engine::RawImage* image = uiTex.get();
+  if (!image || !MyTex || !image->object()->activeInHierarchy()) return false;
+  // Inside the picture itself (it is usually no hit-test target).
+  Vec2 finger = pointerScreenPosition();
+  auto local = pictureLocal(finger);
+  if (!local || std::fabs(local->x) >= mWidth / 2.f || std::fabs(local->y) >= mHeight / 2.f)
+    return false;
+  // Something the child can press lies there (the tool, a cup): the press is
+  // that thing's, not the picture's. Drop targets and plain pictures do not count.
+  auto* raycaster = image->object()->root()->getComponent<engine::GraphicRaycaster>();
+  if (!raycaster) return true;
+  for (engine::Graphic* hit : raycaster->raycast(finger))
+    for (GetHand* receiver : hit->object()->getComponents<GetHand>())
+      if (receiver->enabled() && !dynamic_cast<MovePos*>(receiver)) return false;
+  return true;
+}
+
+bool DrowLine::BringToolToFinger() {
+  if (mousedrow || move || isEndEraser) return false;
+  Object* tool = pen.get();
+  if (!tool || !tool->activeInHierarchy()) return false;
+  auto* toPos = tool->getComponent<GetMoveToPos>();
+  auto* plain = tool->getComponent<GetMove>();
+  bool dragsToPos = toPos && toPos->enabled();
+  if (!dragsToPos && !(plain && plain->enabled())) return false;  // the tool is not to be carried
+  if (!pressIsOnPicture()) return false;
+  takePress();
+  // As a press on the tool: the game hears of it where the tool rests.
+  if (auto* click = tool->getComponent<GetClick>(); click && click->enabled()) SetClick(tool);
+  // The finger in layout units, as GetPos maps a tool point to the screen.
+  Engine& e = Engine::get();
+  Vec2 vv = screensetsize.x > 0 && screensetsize.y > 0 ? screensetsize : kReferenceSize;
+  float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
+  float k = vv.x / vv.y > w / h ? w / vv.x : h / vv.y;
+  Vec2 finger = pointerScreenPosition();
+  Vec2 wanted{(finger.x - w * 0.5f) * poschange / k, (finger.y - h * 0.5f) * poschange / k};
+  tool->setAnchoredPosition(tool->anchoredPosition() + (wanted - GetChange(GetPenPos())));
+  keepInPlayArea(*tool, GrabArea(*tool));
+  if (dragsToPos)
+    SetmoveToPos(tool);
+  else
+    Setmove(tool);
+  return true;
 }
 
 void DrowLine::FatherUpdate() {
@@ -143,7 +195,7 @@ void DrowLine::FatherUpdate() {
     Drag();
     getTransparentPercent();
   }
-  if (gm.GetClickUp()) ismove = false;
+  if (StrokeEnds()) ismove = false;
 }
 
 void DrowLine::PointerDown() {

@@ -1,7 +1,9 @@
 // DrowLine: the painting surface of the drawing games. The brush (a tool the
 // child drags, or the finger) clears the texels of a cover picture it passes
-// over; once enough is clear the cover goes and the game is won. Depends on
-// the controller base, the pointer queries, the engine's textures, UI, camera.
+// over; once enough is clear the cover goes and the game is won. A finger
+// pressed on the picture while the tool rests brings the tool there, so
+// rubbing the picture paints too. Depends on the controller base, the touch
+// receivers, the pointer queries, the engine's textures, UI, camera.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +67,17 @@ class DrowLine : public TakeEvent {
   static void describe(engine::TypeBuilder<DrowLine>& t);
 
   // The per-frame painting: a press stamps and starts a stroke, a stroke
-  // stamps along the way and checks the coverage, a release ends it.
+  // stamps along the way and checks the coverage, a release or a cancelled
+  // touch ends it.
   void FatherUpdate() override;
+  // A press on the picture itself (not on the tool or another piece) while
+  // the tool rests: the tool comes to the finger with its working tip
+  // (GetPenPos) under it, inside the play area, and is taken up as a press
+  // on it would take it (its SetClick, then its drag), so the stroke paints
+  // from the finger on. Returns whether it did.
+  bool BringToolToFinger();
+  // The stroke ends this frame: the pointer was released or its touch cancelled.
+  static bool StrokeEnds();
   // The stamp at pointer-down, in the shape of 绘画方式.
   void PointerDown();
   // Round stamps every `distance` pixels from lastPos towards the brush; a
@@ -98,9 +109,10 @@ class DrowLine : public TakeEvent {
   // Makes the sound service when the scene was started on its own, then sets
   // up the working copy. Games that override start() call this first.
   void start() override;
-  // Drag-follow (TakeEvent::Move) and FatherUpdate; in the frame of a
-  // release FatherUpdate comes first, so a tool that jumps back when let go
-  // paints no streak. Pure so that every game writes its own per-frame
+  // The tool brought to a finger on the picture, then drag-follow
+  // (TakeEvent::Move) and FatherUpdate; in the frame of a release
+  // FatherUpdate comes first, so a tool that jumps back when let go paints
+  // no streak. Pure so that every game writes its own per-frame
   // step, which begins by calling this.
   void update() override = 0;
 
@@ -125,6 +137,9 @@ class DrowLine : public TakeEvent {
   std::string where() const;
 
  private:
+  // The pointer is over the picture and over no element that a press
+  // receiver answers for.
+  bool pressIsOnPicture() const;
   // The point of the picture under a screen point, texel units from its centre.
   std::optional<engine::Vec2> pictureLocal(engine::Vec2 screenPoint) const;
   bool hasBrush() const;  // tool mode needs a tool

@@ -33,7 +33,10 @@ void Drow_01::update() {
   engine::Image* face = cat.get();
   if (!face) return;
   float t = now();
-  const auto& shown = happytime >= t ? (std::fmod(t, 0.25f) >= 0.125f ? happy : eat) : sad;
+  // Fed up, the cat beams for as long as its reward plays.
+  const auto& shown = isEndEraser      ? happy
+                      : happytime >= t ? (std::fmod(t, 0.25f) >= 0.125f ? happy : eat)
+                                       : sad;
   if (face->sprite != shown) face->sprite = shown;
 }
 

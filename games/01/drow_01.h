@@ -23,7 +23,8 @@ class Drow_01 : public DrowLine {
 
  protected:
   void start() override;
-  // The cat's face: eating and beaming in turn every 0.125 s while busy.
+  // The cat's face: eating and beaming in turn every 0.125 s while busy,
+  // beaming once the plate is empty.
   void update() override;
   void drag() override {}
   void dragin() override;

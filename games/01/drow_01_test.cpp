@@ -12,6 +12,8 @@
 #include "engine/render.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
+#include "engine/testing/temp_dir.h"
+#include "games/testing/drag_check.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -125,6 +127,76 @@ TEST_P(FeedTheCat, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
   frame();
   games_testing::expectOnScreenBesideTheBar(
       engine(), {at("Canvas/Game/spoon"), at("Canvas/Game/plate"), at("Canvas/Game/cat")});
+}
+
+TEST_P(FeedTheCat, TheCatBeamsForAsLongAsItsRewardPlays) {
+  std::vector<Vec2> bowl =
+      painting_testing::zigzag(kPlate - Vec2{kFleshRadius, kFleshRadius} * 0.9f,
+                               kPlate + Vec2{kFleshRadius, kFleshRadius} * 0.9f, 90);
+  stroke(grip(), carry(bowl), 30);
+  ASSERT_TRUE(game->isEndEraser);
+  // Well past the half second a last scoop keeps it busy, up to the reload.
+  while (world().findFirst<Drow_01>() == game && world().time().time < game->happytime + 4.9f) {
+    ASSERT_EQ(face(), game->happy.get()) << "at " << world().time().time;
+    frame();
+  }
+}
+
+// --- rubbing the picture, edges, corners and cancelled touches --------------------
+
+TEST_P(FeedTheCat, AFingerRubbingThePlateEmptiesItWithoutTouchingTheSpoon) {
+  const Vec2 spoonHome = spoon->anchoredPosition();
+  std::vector<Vec2> path =
+      painting_testing::zigzag(kPlate - Vec2{kFleshRadius, kFleshRadius} * 0.9f,
+                               kPlate + Vec2{kFleshRadius, kFleshRadius} * 0.9f, 90);
+  // The finger goes down in the middle of the watermelon, far from the spoon.
+  const Vec2 first = kPlate;
+  ASSERT_FALSE(engine::screenRectOf(engine(), *spoon).contains(pixelOfLayout(first)));
+  stroke(first, {first + Vec2{1, 0}}, 30, {1080, 1920}, /*releaseAtEnd=*/false);
+  EXPECT_NE(spoon->anchoredPosition(), spoonHome) << "the spoon came to the finger";
+  EXPECT_NEAR(spoon->anchoredPosition().x, first.x + 1, 0.5f) << "its bowl under the finger";
+  EXPECT_NEAR(spoon->anchoredPosition().y, first.y, 0.5f);
+  EXPECT_GT(game->colorA, 0) << "and scooped from there";
+  EXPECT_TRUE(games_testing::soundPlaying(kPickupSound));
+  moveAlong(path, 30, {1080, 1920}, [this] { return game->isEndEraser; });
+  letGo();
+  EXPECT_TRUE(game->isEndEraser) << "coverage " << game->fate;
+}
+
+TEST_P(FeedTheCat, APressBesideThePlateLeavesTheSpoonWhereItRests) {
+  const Vec2 spoonHome = spoon->anchoredPosition();
+  stroke(at("Canvas/Game/cat")->anchoredPosition(), {Vec2{0, 500}}, 30);
+  EXPECT_EQ(spoon->anchoredPosition(), spoonHome);
+  EXPECT_EQ(game->colorA, 0);
+}
+
+TEST_P(FeedTheCat, TheSpoonLetGoAtAnyEdgeStaysInReachAndStillEmptiesThePlate) {
+  for (const auto& edge : games_testing::screenEdges()) {
+    games_testing::dropAtEdge(engine(), *spoon, edge);
+    games_testing::expectReachable(engine(), *spoon, edge.name);
+    EXPECT_FALSE(game->move) << edge.name;
+  }
+  std::vector<Vec2> bowl =
+      painting_testing::zigzag(kPlate - Vec2{kFleshRadius, kFleshRadius} * 0.9f,
+                               kPlate + Vec2{kFleshRadius, kFleshRadius} * 0.9f, 90);
+  stroke(grip(), carry(bowl), 30);
+  EXPECT_TRUE(game->isEndEraser) << "coverage " << game->fate;
+}
+
+TEST_P(FeedTheCat, ACancelledTouchEndsTheScoop) {
+  if (engine().deviceType() == engine::DeviceType::Desktop)
+    GTEST_SKIP() << "a mouse is never cancelled";
+  stroke(grip(), carry({kPlate + Vec2{-100, 0}}), 25, {1080, 1920}, /*releaseAtEnd=*/false);
+  ASSERT_TRUE(game->ismove);
+  engine().input().touchCancel(0, pixelOfLayout(grip()));
+  frame();
+  EXPECT_FALSE(game->move);
+  EXPECT_FALSE(game->ismove) << "the stroke ended";
+  const Vec2 left = spoon->anchoredPosition();
+  const float eaten = game->colorA;
+  frames(5);
+  EXPECT_EQ(spoon->anchoredPosition(), left);
+  EXPECT_EQ(game->colorA, eaten);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FeedTheCat,

@@ -135,6 +135,7 @@ void Drow_06::MoveEnd(Object* click) {
   }
   showGlass(false);
   click->setWorldPosition(lastpos);
+  MissedDrop();
 }
 
 void Drow_06::Back() {

@@ -12,6 +12,8 @@
 #include "engine/render.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
+#include "engine/testing/temp_dir.h"
+#include "games/testing/drag_check.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -178,6 +180,54 @@ TEST_P(BrushTheTeeth, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
   games_testing::expectOnScreen(engine(), {at("Canvas/Game/face")});
   games_testing::expectOnScreenBesideTheBar(
       engine(), {at("Canvas/Game/yashua"), at("Canvas/Game/zhuangshi"), at("Canvas/Game/zui")});
+}
+
+// --- rubbing the picture, edges, corners and cancelled touches --------------------
+
+TEST_P(BrushTheTeeth, BrushAndGlassLetGoAtAnyEdgeGoHomeAndTheTeethStillGetClean) {
+  for (const auto& edge : games_testing::screenEdges()) {
+    games_testing::dropAtEdge(engine(), *brush, edge);
+    EXPECT_NEAR(brush->anchoredPosition().x, brushHome.x, 0.01) << edge.name;
+    EXPECT_NEAR(brush->anchoredPosition().y, brushHome.y, 0.01) << edge.name;
+    games_testing::expectReachable(engine(), *brush, edge.name);
+    games_testing::dropAtEdge(engine(), *glass, edge);
+    EXPECT_NEAR(glass->anchoredPosition().x, glassHome.x, 0.01) << edge.name;
+    EXPECT_NEAR(glass->anchoredPosition().y, glassHome.y, 0.01) << edge.name;
+    EXPECT_TRUE(games_testing::soundPlaying(kMissSound)) << edge.name;
+    games_testing::expectReachable(engine(), *glass, edge.name);
+  }
+  brushAll();
+  ASSERT_TRUE(game->isEndEraser) << "coverage " << game->fate;
+  carryGlass(kMouth);
+  EXPECT_EQ(glass->anchoredPosition(), Drow_06::kDrinkAt);
+  runFor(2.1f);
+  EXPECT_TRUE(game->iswin);
+}
+
+TEST_P(BrushTheTeeth, AFingerOnTheTeethBringsTheBrushAndItGoesHomeAfter) {
+  stroke(kMouth, {kMouth + Vec2{120, 0}}, 20, {1080, 1920}, /*releaseAtEnd=*/false);
+  EXPECT_NEAR((brush->anchoredPosition() + Drow_06::kHead).x, kMouth.x + 120, 0.5f)
+      << "the brush head under the finger";
+  EXPECT_NEAR((brush->anchoredPosition() + Drow_06::kHead).y, kMouth.y, 0.5f);
+  EXPECT_GT(game->colorA, 0);
+  letGo();
+  EXPECT_NEAR(brush->anchoredPosition().x, brushHome.x, 0.01) << "home where it rested";
+  EXPECT_NEAR(brush->anchoredPosition().y, brushHome.y, 0.01);
+}
+
+TEST_P(BrushTheTeeth, ACancelledTouchOverTheMouthSendsTheGlassHome) {
+  if (engine().deviceType() == engine::DeviceType::Desktop)
+    GTEST_SKIP() << "a mouse is never cancelled";
+  brushAll();
+  ASSERT_TRUE(game->isEndEraser);
+  stroke(glassHome, {kMouth}, 30, {1080, 1920}, /*releaseAtEnd=*/false);
+  engine().input().touchCancel(0, pixelOfLayout(kMouth));
+  frame();
+  EXPECT_FALSE(game->move);
+  EXPECT_NEAR(glass->anchoredPosition().x, glassHome.x, 0.01) << "a cancel is no drink";
+  EXPECT_NEAR(glass->anchoredPosition().y, glassHome.y, 0.01);
+  EXPECT_FALSE(game->t.isActive());
+  EXPECT_EQ(alpha("Canvas/Game/zhuangshi"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BrushTheTeeth,

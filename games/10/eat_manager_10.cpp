@@ -83,6 +83,7 @@ void EatManager_10::MoveEnd(Object* click) {
   Object* target = getmovepos.get();
   if (!target) {
     click->setWorldPosition(lastclickpos);
+    MissedDrop();
     return;
   }
   if (target->name() != kLionHead) return;  // another target: it stays where it was dropped

@@ -21,6 +21,7 @@
 #include "engine/scene_io.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
 
@@ -149,6 +150,67 @@ TEST_P(FeedTheLion, EverythingFitsOnTheScreenBesideTheBar) {
   games_testing::expectOnScreenBesideTheBar(engine(), parts);
 }
 
+// --- edges, corners and cancelled touches ---------------------------------------
+
+TEST_P(FeedTheLion, APieceLetGoAtAnyEdgeGoesHomeAndTheLionIsStillFed) {
+  Object* piece = pieces()[0];
+  const engine::Vec3 home = piece->worldPosition();
+  for (const auto& edge : games_testing::screenEdges()) {
+    games_testing::dropAtEdge(engine(), *piece, edge);
+    EXPECT_NEAR(piece->worldPosition().x, home.x, 0.01) << edge.name;
+    EXPECT_NEAR(piece->worldPosition().y, home.y, 0.01) << edge.name;
+    EXPECT_TRUE(games_testing::soundPlaying(kMissSound)) << edge.name << ": the gentle miss";
+    EXPECT_EQ(game->isdone, 0) << edge.name;
+    games_testing::expectReachable(engine(), *piece, edge.name);
+    runFor(0.5f);
+  }
+  // Still won: every piece to the lion brings the next cycle.
+  feedAll();
+  frame();
+  EXPECT_EQ(game->isdone, 0);
+  for (auto& f : game->foods) EXPECT_EQ(f->object()->anchoredPosition(), f->mypos);
+}
+
+TEST_P(FeedTheLion, APickedUpPieceSquashesAndIsHeard) {
+  Object* piece = pieces()[3];
+  const float rest = piece->localScale().x;
+  press(pixelOf(piece->anchoredPosition()));
+  frame();
+  EXPECT_TRUE(games_testing::soundPlaying(kPickupSound));
+  frames(4);
+  EXPECT_LT(piece->localScale().x, rest * 0.95f) << "squashed at once";
+  runFor(0.5f);
+  EXPECT_NEAR(piece->localScale().x, rest, 1e-3) << "and back to its size while carried";
+  release(pixelOf(piece->anchoredPosition()));
+  frame();
+}
+
+TEST_P(FeedTheLion, ACancelledTouchOverTheLionSendsThePieceHome) {
+  if (desktop()) GTEST_SKIP() << "a mouse is never cancelled";
+  Object* piece = pieces()[1];
+  const engine::Vec3 home = piece->worldPosition();
+  press(pixelOf(piece->anchoredPosition()));
+  frame();
+  moveTo(pixelOf(kLion));
+  frame();
+  engine().input().touchCancel(0, pixelOf(kLion));
+  frame();
+  EXPECT_FALSE(game->move);
+  EXPECT_EQ(game->isdone, 0) << "a cancel feeds nobody";
+  EXPECT_NEAR(piece->worldPosition().x, home.x, 0.01);
+  EXPECT_NEAR(piece->worldPosition().y, home.y, 0.01);
+  EXPECT_TRUE(games_testing::soundPlaying(kMissSound));
+  // The next press elsewhere does not carry it off.
+  press(pixelOf({420, 80}));
+  frame();
+  moveTo(pixelOf({300, 0}));
+  frame();
+  release(pixelOf({300, 0}));
+  frame();
+  EXPECT_NEAR(piece->worldPosition().x, home.x, 0.01);
+  EXPECT_NEAR(piece->worldPosition().y, home.y, 0.01);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, FeedTheLion,
                          ::testing::Values(Screen{1080, 1920, DeviceType::Desktop},
                                            Screen{1080, 2400, DeviceType::Handheld},
@@ -240,6 +302,88 @@ TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
       << "dropped beside the lion, so back home";
   EXPECT_TRUE(std::filesystem::exists(play.file("shot.png")));
 }
+
+// The anchored position of a piece in a dump file.
+Vec2 dumpedPosition(const std::filesystem::path& dumpFile, const std::string& path) {
+  std::ifstream in(dumpFile);
+  auto dump = nlohmann::json::parse(in);
+  std::function<const nlohmann::json*(const nlohmann::json&)> find =
+      [&](const nlohmann::json& o) -> const nlohmann::json* {
+    if (o["path"] == path) return &o;
+    if (o.contains("children"))
+      for (auto& c : o["children"])
+        if (auto* f = find(c)) return f;
+    return nullptr;
+  };
+  for (auto& o : dump["objects"])
+    if (const nlohmann::json* piece = find(o))
+      return {(*piece)["anchoredPosition"][0].get<float>(),
+              (*piece)["anchoredPosition"][1].get<float>()};
+  ADD_FAILURE() << path << " is not in the dump";
+  return {};
+}
+
+// Starts of a clip in an events file.
+int soundStarts(const std::filesystem::path& eventsFile, const std::string& clip) {
+  std::ifstream events(eventsFile);
+  int n = 0;
+  for (std::string line; std::getline(events, line);) {
+    auto e = nlohmann::json::parse(line);
+    n += e["type"] == "sound" && e["action"] == "start" && e["clip"] == clip;
+  }
+  return n;
+}
+
+// On a 1080 x 1920 handheld a layout point is a pixel from the middle.
+struct ScriptCase {
+  const char* what;
+  const char* script;
+  bool eaten;  // the middle piece, food2, ends in the lion
+  int misses;  // gentle miss sounds
+};
+
+class FeedTheLionScripts : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(FeedTheLionScripts, PlaysAsTheFingersDo) {
+  engine::testing::TempDir dir;
+  dir.write("play.txt", GetParam().script);
+  std::string out;
+  int code = runPlayroom(
+      {"--headless", "--scene", "10", "--seconds", "1.6", "--device", "handheld", "--input",
+       (dir.path() / "play.txt").string(), "--dump", (dir.path() / "dump.json").string(),
+       "--events", (dir.path() / "ev.jsonl").string(), "--data", (dir.path() / "data").string()},
+      &out);
+  ASSERT_EQ(code, 0) << out;
+  Vec2 at = dumpedPosition(dir.path() / "dump.json", "Canvas/Game/food2");
+  if (GetParam().eaten)
+    EXPECT_GT(at.y, 2000) << "eaten";
+  else
+    EXPECT_NEAR(at.y, -440, 0.5) << "back home";
+  EXPECT_NEAR(at.x, 0, 0.5);
+  EXPECT_GE(soundStarts(dir.path() / "ev.jsonl", kPickupSound), 1) << "heard when picked up";
+  EXPECT_EQ(soundStarts(dir.path() / "ev.jsonl", kMissSound), GetParam().misses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handheld, FeedTheLionScripts,
+                         ::testing::Values(
+                             // Finger 0 carries the middle piece to the lion while finger 1 rests
+                             // on the blanket and lets go half way: the lion still eats.
+                             ScriptCase{"two fingers",
+                                        "0.5 down 540 520\n0.5 down 140 300 1\n0.6 move 540 800\n"
+                                        "0.7 move 540 1100 0\n0.7 up 140 300 1\n0.8 move 540 1320\n"
+                                        "0.9 up 540 1320\n",
+                                        true, 0},
+                             // The touch is cancelled over the lion: no meal, the piece goes home,
+                             // and the next press, on the blanket, does not carry it off (were the
+                             // drag still alive, that finger's way would bring it to the lion).
+                             ScriptCase{"a cancel over the lion",
+                                        "0.5 down 540 520\n0.6 move 540 900\n0.7 move 540 1320\n"
+                                        "0.8 cancel 540 1320\n1.0 down 540 300\n1.1 move 540 800\n"
+                                        "1.2 move 540 1290\n1.3 up 540 1290\n",
+                                        false, 1}),
+                         [](const auto& info) {
+                           return std::string(info.param.eaten ? "TwoFingers" : "Cancel");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, AppRun,
                          ::testing::Values("1080x1920", "1080x2400", "1440x1920", "1536x2048"));

@@ -49,7 +49,10 @@ void Manager_17::MoveEnd(Object* click) {
     GameManager::Main().Lizi(::Lizi::xiao, object(), click->worldPosition(), 1);
   }
   click->setWorldPosition(lastclickpos);
-  if (!target) return;
+  if (!target) {
+    MissedDrop();
+    return;
+  }
   eattime = now() + kChewSeconds;
   Food_17* food = click->getComponent<Food_17>();
   if (food && food->Seteat() && ++number == kFoodsToWin) {

@@ -17,6 +17,7 @@
 #include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
 
@@ -87,7 +88,7 @@ TEST_P(BiteByBite, EachFoodTakesOneDropMoreThanItsBitesThenTheSceneStartsOver) {
         EXPECT_NEAR(food->worldPosition().y, home.y, 0.01);
       }
       EXPECT_EQ(game->object()->childCount(), bursts + 1) << "a sparkle for every bite";
-      EXPECT_EQ(AudioManager::Main()->Audio()->path(), "Audio/17/1");
+      EXPECT_TRUE(games_testing::soundPlaying("Audio/17/1")) << "a bite is heard";
       EXPECT_EQ(faceShows(), game->eat.get());
       EXPECT_TRUE(pulse()->activeSelf());
       EXPECT_TRUE(game->t.isPlaying());
@@ -146,6 +147,50 @@ TEST_P(BiteByBite, DropBesideTheFaceTakesNoBite) {
 TEST_P(BiteByBite, EverythingFitsOnTheScreenBesideTheBar) {
   games_testing::expectOnScreenBesideTheBar(
       engine(), {cookie, donut, world().find("Canvas")->findChild("mouth")});
+}
+
+// --- edges, corners and cancelled touches ---------------------------------------
+
+TEST_P(BiteByBite, FoodLetGoAtAnyEdgeGoesHomeAndTheFaceStillGetsFull) {
+  for (Object* food : {cookie, donut}) {
+    const engine::Vec3 home = food->worldPosition();
+    for (const auto& edge : games_testing::screenEdges()) {
+      games_testing::dropAtEdge(engine(), *food, edge);
+      EXPECT_NEAR(food->worldPosition().x, home.x, 0.01) << edge.name;
+      EXPECT_NEAR(food->worldPosition().y, home.y, 0.01) << edge.name;
+      EXPECT_TRUE(games_testing::soundPlaying(kMissSound)) << edge.name;
+      games_testing::expectReachable(engine(), *food, edge.name);
+    }
+  }
+  EXPECT_EQ(game->number, 0);
+  // Both foods eaten to the end: the face is full and the ending comes.
+  for (Object* food : {cookie, donut})
+    for (size_t drop = 0; drop <= food->getComponent<Food_17>()->food.size(); ++drop)
+      carry(food, kMouth);
+  EXPECT_EQ(game->number, Manager_17::kFoodsToWin);
+  EXPECT_TRUE(game->iswin);
+}
+
+TEST_P(BiteByBite, ACancelledTouchOverTheMouthTakesNoBite) {
+  if (desktop()) GTEST_SKIP() << "a mouse is never cancelled";
+  const engine::Vec3 home = cookie->worldPosition();
+  press(pixelOf(cookie->anchoredPosition()));
+  frame();
+  moveTo(pixelOf(kMouth));
+  frame();
+  engine().input().touchCancel(0, pixelOf(kMouth));
+  frame();
+  EXPECT_FALSE(game->move);
+  EXPECT_EQ(cookie->getComponent<Food_17>()->index, 0) << "no bite";
+  EXPECT_NEAR(cookie->worldPosition().x, home.x, 0.01);
+  EXPECT_NEAR(cookie->worldPosition().y, home.y, 0.01);
+  press(pixelOf({300, 0}));
+  frame();
+  moveTo(pixelOf({200, 100}));
+  frame();
+  release(pixelOf({200, 100}));
+  frame();
+  EXPECT_NEAR(cookie->worldPosition().x, home.x, 0.01) << "the next press does not carry it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BiteByBite,

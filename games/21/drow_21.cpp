@@ -20,9 +20,15 @@ engine::Vec2 Drow_21::GetPenPos() {
   return DrowLine::GetPenPos() + kNozzle;
 }
 
+engine::Rect Drow_21::GrabArea(engine::Object& piece) {
+  engine::Rect r = DrowLine::GrabArea(piece);
+  if (&piece == pen.get()) r.h *= kBodyShare;  // the rectangle's origin is its bottom
+  return r;
+}
+
 void Drow_21::update() {
   DrowLine::update();
-  if (GameManager::Main().GetClickUp())
+  if (StrokeEnds())
     if (AudioManager* audio = AudioManager::Main()) audio->Stop(hum_);
 }
 

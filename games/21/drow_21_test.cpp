@@ -12,6 +12,8 @@
 #include "engine/render.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
+#include "engine/testing/temp_dir.h"
+#include "games/testing/drag_check.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -119,6 +121,43 @@ TEST_P(VacuumTheRug, TheRateIsMostOfTheRug) {
 TEST_P(VacuumTheRug, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
   games_testing::expectOnScreenBesideTheBar(engine(),
                                             {at("Canvas/Game/vacuum"), at("Canvas/Game/rug")});
+}
+
+// --- edges, corners and cancelled touches ---------------------------------------
+
+TEST_P(VacuumTheRug, TheCleanerLetGoAtAnyEdgeStaysInReachAndStillCleansTheRug) {
+  for (const auto& edge : games_testing::screenEdges()) {
+    games_testing::dropAtEdge(engine(), *cleaner, edge);
+    EXPECT_FALSE(playing("Audio/21/1")) << edge.name;
+    // Its body, the part a finger takes, stays wholly in.
+    engine::Rect r = engine::screenRectOf(engine(), *cleaner);
+    EXPECT_GE(r.x, -0.5f) << edge.name;
+    EXPECT_GE(r.y, -0.5f) << edge.name;
+    EXPECT_LE(r.x + r.w, engine().screenWidth() + 0.5f) << edge.name;
+    EXPECT_LE(r.y + r.h * Drow_21::kBodyShare, engine().screenHeight() + 0.5f) << edge.name;
+    auto* raycaster = cleaner->root()->getComponent<engine::GraphicRaycaster>();
+    Vec2 body{r.x + r.w / 2, r.y + r.h * Drow_21::kBodyShare / 2};
+    EXPECT_TRUE(GetHand::topmostIs(raycaster->raycast(body), cleaner->name())) << edge.name;
+  }
+  stroke(cleaner->anchoredPosition(), {}, 30, {1080, 1920}, false);
+  moveAlong(
+      nozzleAlong(painting_testing::zigzag(kRug - kRugHalf * 0.95f, kRug + kRugHalf * 0.95f, 100)),
+      30, {1080, 1920}, [this] { return game->isEndEraser; });
+  letGo();
+  EXPECT_TRUE(game->isEndEraser) << "coverage " << game->fate;
+}
+
+TEST_P(VacuumTheRug, ACancelledTouchStopsTheHum) {
+  if (engine().deviceType() == engine::DeviceType::Desktop)
+    GTEST_SKIP() << "a mouse is never cancelled";
+  stroke(cleaner->anchoredPosition(), nozzleAlong({kRug + Vec2{-300, 300}, kRug + Vec2{300, 300}}),
+         20, {1080, 1920}, false);
+  ASSERT_TRUE(playing("Audio/21/1"));
+  engine().input().touchCancel(0, pixelOfLayout(cleaner->anchoredPosition()));
+  frame();
+  EXPECT_FALSE(playing("Audio/21/1"));
+  EXPECT_FALSE(game->move);
+  EXPECT_FALSE(game->ismove);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, VacuumTheRug,

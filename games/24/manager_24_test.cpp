@@ -20,6 +20,7 @@
 #include "engine/scene_io.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
 
@@ -143,6 +144,7 @@ TEST_P(MowTheLawn, ReleaseStopsMotorAndShakeInTheSameFrame) {
   Vec2 hand = mower->anchoredPosition();
   press(pixelOf(hand));
   frame();
+  EXPECT_TRUE(games_testing::soundPlaying(kPickupSound)) << "picked up";
   glide(hand, hand + Vec2{-250, 0});
   EXPECT_EQ(animator->currentState(), "mow");
   EXPECT_TRUE(motorRuns());
@@ -159,6 +161,51 @@ TEST_P(MowTheLawn, EverythingFitsOnTheScreenBesideTheBar) {
   std::vector<Object*> parts = tufts();
   parts.push_back(mower);
   games_testing::expectOnScreenBesideTheBar(engine(), parts);
+}
+
+// --- edges, corners and cancelled touches ---------------------------------------
+
+TEST_P(MowTheLawn, TheMowerLetGoAtAnyEdgeStaysInReachAndStillMowsTheLawn) {
+  for (const auto& edge : games_testing::screenEdges()) {
+    games_testing::dropAtEdge(engine(), *mower, edge);
+    EXPECT_FALSE(motorRuns()) << edge.name;
+    games_testing::expectReachable(engine(), *mower, edge.name);
+  }
+  // From wherever it was left, over every tuft still standing.
+  Vec2 hand = mower->anchoredPosition();
+  press(pixelOf(hand));
+  frame();
+  std::vector<engine::Ref<Object>> left;
+  for (Object* t : tufts()) left.emplace_back(t);
+  for (auto& t : left)
+    if (Object* tuft = t.get()) glide(hand, tuft->anchoredPosition() + Vec2{0, 130});
+  frame();
+  EXPECT_TRUE(tufts().empty());
+  EXPECT_TRUE(game->iswin);
+  release(pixelOf(hand));
+  frame();
+}
+
+TEST_P(MowTheLawn, ACancelledTouchStopsTheMotorAndLeavesTheMowerAlone) {
+  if (desktop()) GTEST_SKIP() << "a mouse is never cancelled";
+  Vec2 hand = mower->anchoredPosition();
+  press(pixelOf(hand));
+  frame();
+  glide(hand, hand + Vec2{-200, 100});
+  ASSERT_TRUE(motorRuns());
+  engine().input().touchCancel(0, pixelOf(hand));
+  frame();
+  EXPECT_FALSE(game->move);
+  EXPECT_FALSE(motorRuns());
+  EXPECT_FALSE(animator->getBool("b"));
+  Vec2 at = mower->anchoredPosition();
+  press(pixelOf({300, 400}));
+  frame();
+  moveTo(pixelOf({200, 300}));
+  frame();
+  EXPECT_EQ(mower->anchoredPosition(), at) << "the next press elsewhere does not move it";
+  release(pixelOf({200, 300}));
+  frame();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MowTheLawn,

@@ -55,21 +55,8 @@ void Manager_26::start() {
                      engine::logQuoted(object()->path()));
 }
 
-void Manager_26::Move() {
-  if (!move) return;
-  GameManager& gm = GameManager::Main();
-  Object* plate = moverect.get();
-  if (!plate) {
-    move = movetopos = false;
-    return;
-  }
-  way = gm.GetPos() - handoldpos;
-  plate->setAnchoredPosition({oldpos.x + way.x, oldpos.y});
-  if (gm.GetClickUp()) {
-    bool report = movetopos;
-    move = movetopos = false;
-    if (report) MoveEnd(plate);
-  }
+Vec2 Manager_26::DragPosition(Vec3 w) {
+  return {oldpos.x + w.x, oldpos.y};
 }
 
 void Manager_26::SetClick(Object* click) {
@@ -85,11 +72,7 @@ void Manager_26::isOk(Object* rect) {
   setPlateTouchable(rect, false);
   Win();
   // The finger may still be down: the drag ends here as at a release.
-  if (move && moverect.get() == rect) {
-    bool report = movetopos;
-    move = movetopos = false;
-    if (report) MoveEnd(rect);
-  }
+  if (move && moverect.get() == rect) EndDrag();
   GameManager::Main().Lizi(::Lizi::buling, object(), rect->worldPosition(), 1);
   invoke("Change", kChangeDelay);
 }

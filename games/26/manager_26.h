@@ -57,7 +57,7 @@ class Manager_26 : public TakeEvent {
  protected:
   void start() override;
   // The drag moves the plate sideways only.
-  void Move() override;
+  engine::Vec2 DragPosition(engine::Vec3 way) override;
 
  private:
   int lastPanzi_ = -1;

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "framework/audio_manager.h"
 #include "framework/get_hand.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
 
@@ -125,12 +128,20 @@ TEST_P(WashThePlates, PlateMovesSidewaysOnlyAndTheWaterJumps) {
   EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterDown) << "dropped at once";
   to({-239, 200});
   EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterUp) << "raised at once";
-  to({300, 0});
-  EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterDown);
-  to({299, 0});
+  // Far to the right the plate stops with its rim at the screen's edge; on
+  // a narrow screen that is still inside the zone.
+  to({900, 0});
+  runFor(0.5f);  // held there until the squash of the pick-up has sprung back
+  engine::Rect rim = engine::screenRectOf(engine(), *first);
+  EXPECT_NEAR(rim.x + rim.w, engine().screenWidth(), 0.5f);
+  const float furthest = first->anchoredPosition().x;
+  EXPECT_EQ(water->anchoredPosition(),
+            furthest >= Panzi_26::kZoneRight ? Manager_26::kWaterDown : Manager_26::kWaterUp);
+  const float inside = std::min(299.f, furthest - 1);
+  to({inside, 0});
   EXPECT_EQ(water->anchoredPosition(), Manager_26::kWaterUp);
   up();
-  EXPECT_NEAR(first->anchoredPosition().x, 299, 0.01) << "stays where it was let go";
+  EXPECT_NEAR(first->anchoredPosition().x, inside, 0.01) << "stays where it was let go";
 }
 
 TEST_P(WashThePlates, CleanPlateIsOutOfReachUntilItHasLeftAndThePlatesTakeTurns) {
@@ -178,6 +189,43 @@ TEST_P(WashThePlates, CleanPlateIsOutOfReachUntilItHasLeftAndThePlatesTakeTurns)
 TEST_P(WashThePlates, EverythingFitsOnTheScreenBesideTheBar) {
   games_testing::expectOnScreenBesideTheBar(engine(),
                                             {first, world().find("Canvas")->findChild("sink")});
+}
+
+// --- edges, corners and cancelled touches ---------------------------------------
+
+TEST_P(WashThePlates, APlateLetGoAtAnyEdgeStaysInReachAndStillGetsClean) {
+  for (const auto& edge : games_testing::screenEdges()) {
+    games_testing::dropAtEdge(engine(), *first, edge);
+    EXPECT_FLOAT_EQ(first->anchoredPosition().y, 0) << edge.name << ": sideways only";
+    EXPECT_FALSE(plate(first)->isopen) << edge.name;
+    games_testing::expectReachable(engine(), *first, edge.name);
+  }
+  // Taken from where it was left to the middle of the sink and scrubbed
+  // clean, and the next plate comes in.
+  down(first->anchoredPosition());
+  to({0, 0});
+  scrub(first, 600);
+  ASSERT_EQ(plate(first)->index, Panzi_26::kCleanSteps);
+  up();
+  runFor(6.2f);
+  EXPECT_NEAR(first->anchoredPosition().x, 1500, 0.01);
+  EXPECT_NEAR(second->anchoredPosition().x, 0, 0.01);
+}
+
+TEST_P(WashThePlates, ACancelledTouchLetsThePlateGo) {
+  if (desktop()) GTEST_SKIP() << "a mouse is never cancelled";
+  down({0, 0});
+  to({120, 0});
+  ASSERT_TRUE(plate(first)->isopen);
+  engine().input().touchCancel(0, pixelOf(hand));
+  frame();
+  EXPECT_FALSE(game->move);
+  EXPECT_FALSE(plate(first)->isopen) << "let go as at a release";
+  const float x = first->anchoredPosition().x;
+  down({-300, -700});
+  to({-200, -700});
+  EXPECT_FLOAT_EQ(first->anchoredPosition().x, x) << "the next press elsewhere does not move it";
+  up();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WashThePlates,

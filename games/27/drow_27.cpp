@@ -37,28 +37,16 @@ void Drow_27::MoveEnd(Object*) {
   }
 }
 
-void Drow_27::Move() {
-  if (!move) return;
-  GameManager& gm = GameManager::Main();
-  Object* piece = moverect.get();
-  if (!piece) {
-    move = movetopos = false;
-    return;
-  }
+engine::Vec2 Drow_27::DragPosition(engine::Vec3 w) {
   // The finger's way in 1080 x 1920 units, turned into this layout's units.
   float k = pixelsPerReferenceUnit(kReferenceSize) / pixelsPerReferenceUnit(screensetsize);
-  way = (gm.GetPos() - handoldpos) * k;
-  piece->setAnchoredPosition({oldpos.x + way.x, oldpos.y + way.y});
-  if (gm.GetClickUp()) {
-    bool report = movetopos;
-    move = movetopos = false;
-    if (report) MoveEnd(piece);
-  }
+  way = w * k;
+  return {oldpos.x + way.x, oldpos.y + way.y};
 }
 
 void Drow_27::update() {
   DrowLine::update();
-  if (GameManager::Main().GetClickUp())
+  if (StrokeEnds())
     if (AudioManager* audio = AudioManager::Main()) audio->Stop(squeak_);
 }
 

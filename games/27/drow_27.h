@@ -33,7 +33,7 @@ class Drow_27 : public DrowLine {
   void update() override;
   // The drag-follow in this scene's own layout units, so the cloth stays
   // under the finger (the base measures the finger in 1080 x 1920 units).
-  void Move() override;
+  engine::Vec2 DragPosition(engine::Vec3 way) override;
   void drag() override {}
   void dragin() override;
   void win() override;

@@ -12,6 +12,8 @@
 #include "engine/render.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
+#include "engine/testing/temp_dir.h"
+#include "games/testing/drag_check.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 
@@ -124,6 +126,49 @@ TEST_P(WipeTheWindow, TheRateIsMostOfTheGlass) {
 TEST_P(WipeTheWindow, EverythingTheChildTouchesIsOnScreenAndClearOfTheBar) {
   games_testing::expectOnScreenBesideTheBar(
       engine(), {at("Canvas/Game/bu2"), at("Canvas/Game/frame"), at("Canvas/Game/plant")});
+}
+
+// --- rubbing the picture, edges, corners and cancelled touches --------------------
+
+TEST_P(WipeTheWindow, TheClothLetGoAtAnyEdgeGoesBackAndTheWindowStillClears) {
+  for (const auto& edge : games_testing::screenEdges()) {
+    games_testing::dropAtEdge(engine(), *cloth, edge);
+    EXPECT_NEAR(cloth->anchoredPosition().x, home.x, 0.01) << edge.name;
+    EXPECT_NEAR(cloth->anchoredPosition().y, home.y, 0.01) << edge.name;
+    EXPECT_EQ(alpha("bu1"), 1) << edge.name << ": folded on the sill again";
+    games_testing::expectReachable(engine(), *cloth, edge.name);
+  }
+  wipe({}, false);
+  moveAlong(painting_testing::zigzag(kGlass - kGlassHalf * 0.9f, kGlass + kGlassHalf * 0.9f, 150),
+            30, kLayout, [this] { return game->isEndEraser; });
+  letGo(kLayout);
+  EXPECT_TRUE(game->isEndEraser) << "coverage " << game->fate;
+}
+
+TEST_P(WipeTheWindow, AFingerOnTheGlassTakesUpTheCloth) {
+  stroke(kGlass, {kGlass + Vec2{200, 0}}, 30, kLayout, /*releaseAtEnd=*/false);
+  EXPECT_EQ(alpha("bu1"), 0) << "taken up as by a press on it";
+  EXPECT_EQ(alpha("bu2"), 1);
+  EXPECT_NEAR(cloth->anchoredPosition().x, kGlass.x + 200, 1);
+  EXPECT_NEAR(cloth->anchoredPosition().y, kGlass.y, 1);
+  EXPECT_GT(game->colorA, 0);
+  letGo(kLayout);
+  EXPECT_NEAR(cloth->anchoredPosition().x, home.x, 0.01);
+  EXPECT_EQ(alpha("bu1"), 1);
+}
+
+TEST_P(WipeTheWindow, ACancelledTouchFoldsTheClothAway) {
+  if (engine().deviceType() == engine::DeviceType::Desktop)
+    GTEST_SKIP() << "a mouse is never cancelled";
+  wipe({{0, 0}, {200, 200}}, false);
+  engine().input().touchCancel(0, pixelOfLayout({200, 200}, kLayout));
+  frame();
+  EXPECT_FALSE(game->move);
+  EXPECT_NEAR(cloth->anchoredPosition().x, home.x, 0.01);
+  EXPECT_NEAR(cloth->anchoredPosition().y, home.y, 0.01);
+  EXPECT_EQ(alpha("bu1"), 1);
+  EXPECT_EQ(alpha("bu2"), 0);
+  EXPECT_FALSE(playing("Audio/27/1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WipeTheWindow,
