@@ -34,7 +34,7 @@ constexpr float kFade = 0.3f;       // the hand fades out
 constexpr float kHold = 0.25f;      // a tap's pause before the fade
 constexpr float kWiggleTime = 0.9f;
 
-constexpr float kPressedScale = 0.82f;
+constexpr float kHandPressedScale = 0.82f;
 // Where the hand glides in from, reference units from the point it shows.
 constexpr Vec2 kApproach{70, -110};
 constexpr float kRubReach = 110;  // reference units each way
@@ -196,15 +196,15 @@ void IdleHint::step(float dt) {
   float end = showLength(drag_);
   if (!drag_) {
     float p = t_ - kAppear;
-    if (p > 0 && p < kPress) scale = 1 + (kPressedScale - 1) * smooth(p / kPress);
+    if (p > 0 && p < kPress) scale = 1 + (kHandPressedScale - 1) * smooth(p / kPress);
     else if (p >= kPress && p < 2 * kPress)
-      scale = kPressedScale + (1 - kPressedScale) * smooth((p - kPress) / kPress);
+      scale = kHandPressedScale + (1 - kHandPressedScale) * smooth((p - kPress) / kPress);
   } else {
     Vec2 to = aimOf(*g);
     float p = t_ - kAppear;
     float rubEnd = kPress + kCarry + (rub ? kRub : 0);
-    if (p > 0) scale = 1 + (kPressedScale - 1) * smooth(p / kPress);
-    if (p > rubEnd) scale = kPressedScale + (1 - kPressedScale) * smooth((p - rubEnd) / kPress);
+    if (p > 0) scale = 1 + (kHandPressedScale - 1) * smooth(p / kPress);
+    if (p > rubEnd) scale = kHandPressedScale + (1 - kHandPressedScale) * smooth((p - rubEnd) / kPress);
     float carry = smooth((p - kPress) / kCarry);
     at = from + (to - from) * carry;
     float r = p - kPress - kCarry;

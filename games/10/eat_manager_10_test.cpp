@@ -303,37 +303,6 @@ TEST_P(AppRun, ScenePlaysHeadlessWithEveryResource) {
   EXPECT_TRUE(std::filesystem::exists(play.file("shot.png")));
 }
 
-// The anchored position of a piece in a dump file.
-Vec2 dumpedPosition(const std::filesystem::path& dumpFile, const std::string& path) {
-  std::ifstream in(dumpFile);
-  auto dump = nlohmann::json::parse(in);
-  std::function<const nlohmann::json*(const nlohmann::json&)> find =
-      [&](const nlohmann::json& o) -> const nlohmann::json* {
-    if (o["path"] == path) return &o;
-    if (o.contains("children"))
-      for (auto& c : o["children"])
-        if (auto* f = find(c)) return f;
-    return nullptr;
-  };
-  for (auto& o : dump["objects"])
-    if (const nlohmann::json* piece = find(o))
-      return {(*piece)["anchoredPosition"][0].get<float>(),
-              (*piece)["anchoredPosition"][1].get<float>()};
-  ADD_FAILURE() << path << " is not in the dump";
-  return {};
-}
-
-// Starts of a clip in an events file.
-int soundStarts(const std::filesystem::path& eventsFile, const std::string& clip) {
-  std::ifstream events(eventsFile);
-  int n = 0;
-  for (std::string line; std::getline(events, line);) {
-    auto e = nlohmann::json::parse(line);
-    n += e["type"] == "sound" && e["action"] == "start" && e["clip"] == clip;
-  }
-  return n;
-}
-
 // On a 1080 x 1920 handheld a layout point is a pixel from the middle.
 struct ScriptCase {
   const char* what;
@@ -345,23 +314,16 @@ struct ScriptCase {
 class FeedTheLionScripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(FeedTheLionScripts, PlaysAsTheFingersDo) {
-  engine::testing::TempDir dir;
-  dir.write("play.txt", GetParam().script);
-  std::string out;
-  int code = runPlayroom(
-      {"--headless", "--scene", "10", "--seconds", "1.6", "--device", "handheld", "--input",
-       (dir.path() / "play.txt").string(), "--dump", (dir.path() / "dump.json").string(),
-       "--events", (dir.path() / "ev.jsonl").string(), "--data", (dir.path() / "data").string()},
-      &out);
-  ASSERT_EQ(code, 0) << out;
-  Vec2 at = dumpedPosition(dir.path() / "dump.json", "Canvas/Game/food2");
+  games_testing::PlayThrough play;
+  app_testing::Events events = play.run("10", 1.6, GetParam().script, {"--device", "handheld"});
+  Vec2 at = play.dumpedPosition("Canvas/Game/food2");
   if (GetParam().eaten)
     EXPECT_GT(at.y, 2000) << "eaten";
   else
     EXPECT_NEAR(at.y, -440, 0.5) << "back home";
   EXPECT_NEAR(at.x, 0, 0.5);
-  EXPECT_GE(soundStarts(dir.path() / "ev.jsonl", kPickupSound), 1) << "heard when picked up";
-  EXPECT_EQ(soundStarts(dir.path() / "ev.jsonl", kMissSound), GetParam().misses);
+  EXPECT_GE(events.sound(kPickupSound).size(), 1u) << "heard when picked up";
+  EXPECT_EQ(events.sound(kMissSound).size(), static_cast<size_t>(GetParam().misses));
 }
 
 INSTANTIATE_TEST_SUITE_P(Handheld, FeedTheLionScripts,

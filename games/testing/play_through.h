@@ -87,6 +87,24 @@ class PlayThrough {
     EXPECT_FALSE(d.is_discarded()) << "no dump at " << file("dump.json");
     return d;
   }
+  // The anchored position of the object at `path` in the last run's dump;
+  // fails the test when the dump has no such object.
+  engine::Vec2 dumpedPosition(const std::string& path) const {
+    nlohmann::json d = dump();
+    std::vector<const nlohmann::json*> todo;
+    if (d.contains("objects"))
+      for (const nlohmann::json& o : d["objects"]) todo.push_back(&o);
+    while (!todo.empty()) {
+      const nlohmann::json& o = *todo.back();
+      todo.pop_back();
+      if (o.value("path", "") == path && o.contains("anchoredPosition"))
+        return {o["anchoredPosition"][0].get<float>(), o["anchoredPosition"][1].get<float>()};
+      if (o.contains("children"))
+        for (const nlohmann::json& c : o["children"]) todo.push_back(&c);
+    }
+    ADD_FAILURE() << path << " is not in the dump";
+    return {};
+  }
 
  private:
   engine::testing::TempDir dir_;
