@@ -1,8 +1,10 @@
 // Building objects from JSON, copying them, and dumping them.
 #include "engine/scene_io.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/json_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -246,14 +248,12 @@ bool buildObjects(World& world, const Json& objects, const std::string& file, Ob
 
 bool parseSceneText(const std::string& text, const std::string& file, Json& doc,
                     std::vector<std::string>& errors) {
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    errors.push_back(file + ": not valid JSON (" + e.what() + ")");
+  if (JsonRead read = parseJsonObject(text, doc); !read) {
+    errors.push_back(file + ": " + read.problem);
     return false;
   }
-  if (!doc.is_object() || !doc.contains("objects")) {
-    errors.push_back(file + ": expected {\"objects\": [...]}");
+  if (!doc.contains("objects")) {
+    errors.push_back(file + ": needs an \"objects\" list");
     return false;
   }
   for (auto& [k, v] : doc.items())
