@@ -88,14 +88,14 @@ const std::string& Animator::currentState() const {
 bool Animator::play(std::string_view state) {
   if (!ensureController()) {
     if (controller.empty())
-      logErrorOnce("Animator on " + logQuoted(object()->path()) +
-                   " has no controller; cannot play " + logQuoted(state));
+      logErrorOnce("Animator on {} has no controller; cannot play {}", logQuoted(object()->path()),
+                   logQuoted(state));
     return false;
   }
   int i = ctrl_->findState(state);
   if (i < 0) {
-    logErrorOnce(ctrl_->label + ": no state " + logQuoted(state) + " (asked for by " +
-                 logQuoted(object()->path()) + ")");
+    logErrorOnce("{}: no state {} (asked for by {})", ctrl_->label, logQuoted(state),
+                 logQuoted(object()->path()));
     return false;
   }
   enter(i);
@@ -106,8 +106,8 @@ void Animator::setBool(std::string_view name, bool value) {
   if (!ensureController()) return;
   int p = ctrl_->findParameter(name);
   if (p < 0) {
-    logErrorOnce(ctrl_->label + ": no parameter " + logQuoted(name) + " (set by " +
-                 logQuoted(object()->path()) + ")");
+    logErrorOnce("{}: no parameter {} (set by {})", ctrl_->label, logQuoted(name),
+                 logQuoted(object()->path()));
     return;
   }
   params_[p] = value;
@@ -145,8 +145,8 @@ void Animator::enter(int i) {
     if (auto* arm = getComponent<Armature>())
       arm->play(s.clip, s.playTimes);
     else
-      logErrorOnce(ctrl_->label + ": state " + logQuoted(s.name) + " plays clip " +
-                   logQuoted(s.clip) + " but " + logQuoted(o.path()) + " has no Armature");
+      logErrorOnce("{}: state {} plays clip {} but {} has no Armature", ctrl_->label,
+                   logQuoted(s.name), logQuoted(s.clip), logQuoted(o.path()));
     return;
   }
   applyKeys();

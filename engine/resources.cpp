@@ -64,7 +64,7 @@ fs::path Resources::resolve(std::string_view path, std::initializer_list<const c
 }
 
 void Resources::missing(std::string_view kind, std::string_view path, std::string_view what) {
-  logErrorOnce(fmt::format("missing resource: {} \"{}\" ({})", kind, path, what));
+  logErrorOnce("missing resource: {} \"{}\" ({})", kind, path, what);
 }
 
 namespace {
