@@ -271,8 +271,7 @@ bool readList(const ValueCodec& codec, const Json& j, void* value, LoadContext& 
     size_t known = ctx.errors.size();
     ok = readWithCodec(*codec.element, j[i], codec.at(value, i), ctx);
     if (!ok && ctx.errors.size() == known)
-      ctx.errors.push_back(ctx.objectPath + " should be " + codec.element->typeName() + ", not " +
-                           describeJsonType(j[i]));
+      ctx.errors.push_back(jsonTypeProblem(ctx.objectPath, codec.element->typeName(), j[i]));
   }
   ctx.objectPath = field;
   return ok;

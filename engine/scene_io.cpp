@@ -35,8 +35,7 @@ struct Builder {
     size_t known = ctx.errors.size();  // a value out of range reports itself
     if (readValue(j[key], out, ctx)) return true;
     if (ctx.errors.size() == known)
-      fail(ctx, where, std::string("\"") + key + "\" should be " + FieldTraits<T>::name() + ", not " +
-                           describeJsonType(j[key]));
+      fail(ctx, where, jsonTypeProblem(std::string("\"") + key + "\"", FieldTraits<T>::name(), j[key]));
     return false;
   }
 
@@ -44,7 +43,7 @@ struct Builder {
     if (j.contains("rect")) {
       const Json& r = j["rect"];
       if (!r.is_object()) {
-        fail(ctx, where, "\"rect\" should be an object, not " + describeJsonType(r));
+        fail(ctx, where, jsonTypeProblem("\"rect\"", "an object", r));
       } else {
         RectLayout layout = o.rectLayout() ? *o.rectLayout() : RectLayout{};
         for (auto& [k, v] : r.items())
@@ -72,7 +71,7 @@ struct Builder {
 
   void addComponents(const Json& list, Object& o, LoadContext& ctx, const std::string& where) {
     if (!list.is_array()) {
-      fail(ctx, where, "\"components\" should be a list, not " + describeJsonType(list));
+      fail(ctx, where, jsonTypeProblem("\"components\"", "a list", list));
       return;
     }
     for (const Json& cj : list) {
@@ -96,7 +95,7 @@ struct Builder {
         if (key == "type") continue;
         if (key == "enabled") {
           if (!value.is_boolean())
-            fail(ctx, where, typeName + ".enabled should be bool, not " + describeJsonType(value));
+            fail(ctx, where, jsonTypeProblem(typeName + ".enabled", "bool", value));
           else
             c->setEnabled(value.get<bool>());
           continue;
@@ -109,8 +108,7 @@ struct Builder {
         ctx.objectPath = ctx.file + ": " + where + ", " + typeName + "." + key;
         size_t known = ctx.errors.size();  // a list reports its bad element itself
         if (!f->read(*c, value, ctx) && ctx.errors.size() == known)
-          fail(ctx, where, typeName + "." + key + " should be " + f->typeName() + ", not " +
-                               describeJsonType(value));
+          fail(ctx, where, jsonTypeProblem(typeName + "." + key, f->typeName(), value));
       }
     }
   }
@@ -118,7 +116,7 @@ struct Builder {
   Object* build(const Json& j, Object* parent, LoadContext& ctx, const std::string& parentWhere) {
     if (!j.is_object()) {
       fail(ctx, parentWhere.empty() ? "objects" : parentWhere,
-           "an object entry should be an object, not " + describeJsonType(j));
+           jsonTypeProblem("an object entry", "an object", j));
       return nullptr;
     }
     std::string name = "Object";
@@ -126,7 +124,7 @@ struct Builder {
       if (j["name"].is_string())
         name = j["name"].get<std::string>();
       else
-        fail(ctx, parentWhere, "\"name\" should be a string, not " + describeJsonType(j["name"]));
+        fail(ctx, parentWhere, jsonTypeProblem("\"name\"", "a string", j["name"]));
     }
     std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
     for (auto& [k, v] : j.items())
@@ -145,7 +143,7 @@ struct Builder {
     if (j.contains("children")) {
       const Json& ch = j["children"];
       if (!ch.is_array())
-        fail(ctx, where, "\"children\" should be a list, not " + describeJsonType(ch));
+        fail(ctx, where, jsonTypeProblem("\"children\"", "a list", ch));
       else
         for (const Json& c : ch) build(c, o, ctx, where);
     }
@@ -154,7 +152,7 @@ struct Builder {
 
   Object* buildTemplate(const Json& pathJson, Object* parent, LoadContext& outer, const std::string& where) {
     if (!pathJson.is_string()) {
-      fail(outer, where, "\"template\" should be a path, not " + describeJsonType(pathJson));
+      fail(outer, where, jsonTypeProblem("\"template\"", "a path", pathJson));
       return nullptr;
     }
     std::string path = pathJson.get<std::string>();
@@ -232,7 +230,7 @@ bool buildStaged(World& world, Object* parent, std::vector<Object*>& roots, std:
 bool buildObjects(World& world, const Json& objects, const std::string& file, Object* parent,
                   std::vector<Object*>& roots, std::vector<std::string>& errors) {
   if (!objects.is_array()) {
-    errors.push_back(file + ": \"objects\" should be a list, not " + describeJsonType(objects));
+    errors.push_back(file + ": " + jsonTypeProblem("\"objects\"", "a list", objects));
     return false;
   }
   return buildStaged(world, parent, roots, errors, [&](Object* holder) {
