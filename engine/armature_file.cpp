@@ -20,13 +20,12 @@ std::string fileLabel(std::string_view path, const std::string& file) {
   return "armature " + logQuoted(path) + (file.empty() ? "" : " (" + file + ")");
 }
 
-
 // Each reader returns false with `why` set to what is wrong, for one log line.
 bool readNumber(const Json& o, const char* key, float& v, std::string& why,
                 const std::string& where) {
   if (!o.contains(key)) return true;
   if (!o[key].is_number()) {
-    why = where + ": \"" + key + "\" must be a number";
+    why = jsonTypeProblem(where + ", \"" + key + "\"", "a number", o[key]);
     return false;
   }
   v = o[key].get<float>();
@@ -36,7 +35,7 @@ bool readNumber(const Json& o, const char* key, float& v, std::string& why,
 bool readPair(const Json& o, const char* key, Vec2& v, std::string& why, const std::string& where) {
   if (!o.contains(key)) return true;
   if (!readKeyNumber(o[key], v)) {
-    why = where + ": \"" + key + "\" must be a pair of numbers";
+    why = jsonTypeProblem(where + ", \"" + key + "\"", "a pair of numbers", o[key]);
     return false;
   }
   return true;
@@ -329,8 +328,9 @@ std::shared_ptr<const ArmatureData> ArmatureService::load(std::string_view path)
   std::filesystem::path file = engine_.resources().resolve(path, {".json"});
   std::string label = fileLabel(path, file.string());
   if (file.empty()) {
-    logErrorOnce("{}: {}; nothing is drawn", label,
-                 Resources::isSafePath(path) ? "no .json file under assets" : "not a path inside assets");
+    logErrorOnce(
+        "{}: {}; nothing is drawn", label,
+        Resources::isSafePath(path) ? "no .json file under assets" : "not a path inside assets");
     return nullptr;
   }
   auto d = std::make_shared<ArmatureData>();

@@ -5,9 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <cerrno>
 #include <cstring>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -20,7 +20,8 @@ JsonRead fault(JsonFileFault f, std::string problem) {
 JsonRead readWholeFile(const std::filesystem::path& file, std::string& out) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
-    return fault(JsonFileFault::CannotOpen, fmt::format("cannot be opened ({})", std::strerror(errno)));
+    return fault(JsonFileFault::CannotOpen,
+                 fmt::format("cannot be opened ({})", std::strerror(errno)));
   char buffer[8192];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -42,7 +43,8 @@ JsonRead readWholeFile(const std::filesystem::path& file, std::string& out) {
 // bytes it quotes from the file made printable, so it stays one log line.
 std::string parseProblem(const nlohmann::json::parse_error& error) {
   std::string_view text = error.what();
-  if (auto tagEnd = text.find("] "); tagEnd != std::string_view::npos) text.remove_prefix(tagEnd + 2);
+  if (auto tagEnd = text.find("] "); tagEnd != std::string_view::npos)
+    text.remove_prefix(tagEnd + 2);
   std::string printable;
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
@@ -60,7 +62,8 @@ JsonRead parseJsonObject(std::string_view text, nlohmann::json& doc) {
     return fault(JsonFileFault::NotJson, "is not valid JSON: " + parseProblem(e));
   }
   if (!doc.is_object())
-    return fault(JsonFileFault::NotAnObject, "should hold a JSON object, not " + describeJsonType(doc));
+    return fault(JsonFileFault::NotAnObject,
+                 "should hold a JSON object, not " + describeJsonType(doc));
   return {};
 }
 
@@ -73,15 +76,23 @@ JsonRead readJsonFile(const std::filesystem::path& file, nlohmann::json& doc) {
 std::string describeJsonType(const nlohmann::json& j) {
   using T = nlohmann::json::value_t;
   switch (j.type()) {
-    case T::null: return "null";
-    case T::boolean: return "a boolean";
+    case T::null:
+      return "null";
+    case T::boolean:
+      return "a boolean";
     case T::number_integer:
-    case T::number_unsigned: return "an integer";
-    case T::number_float: return "a number";
-    case T::string: return "a string";
-    case T::array: return "a list of " + std::to_string(j.size());
-    case T::object: return "an object";
-    default: return "an unknown value";
+    case T::number_unsigned:
+      return "an integer";
+    case T::number_float:
+      return "a number";
+    case T::string:
+      return "a string";
+    case T::array:
+      return "a list of " + std::to_string(j.size());
+    case T::object:
+      return "an object";
+    default:
+      return "an unknown value";
   }
 }
 

@@ -30,7 +30,9 @@ struct ReadCase {
   std::vector<std::string> mentions;  // in the problem, in this order
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class JsonFileRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -64,23 +66,47 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"good", R"({"a": [1, 2], "b": {"c": "d"}})", false, JsonFileFault::None, {}},
         ReadCase{"empty_object", "{}", false, JsonFileFault::None, {}},
-        ReadCase{"missing", std::nullopt, false, JsonFileFault::CannotOpen,
+        ReadCase{"missing",
+                 std::nullopt,
+                 false,
+                 JsonFileFault::CannotOpen,
                  {"cannot be opened", "No such file"}},
-        ReadCase{"folder", std::nullopt, true, JsonFileFault::CannotRead,
+        ReadCase{"folder",
+                 std::nullopt,
+                 true,
+                 JsonFileFault::CannotRead,
                  {"cannot be read", "Is a directory"}},
         ReadCase{"empty", "", false, JsonFileFault::NotJson, {"is not valid JSON: ", "line 1"}},
-        ReadCase{"cut_short", "{\"bones\": [", false, JsonFileFault::NotJson,
+        ReadCase{"cut_short",
+                 "{\"bones\": [",
+                 false,
+                 JsonFileFault::NotJson,
                  {"is not valid JSON: ", "line 1, column 12", "unexpected end of input"}},
-        ReadCase{"second_line", "{\"a\": 1,\n \"b\" 2}", false, JsonFileFault::NotJson,
+        ReadCase{"second_line",
+                 "{\"a\": 1,\n \"b\" 2}",
+                 false,
+                 JsonFileFault::NotJson,
                  {"is not valid JSON: ", "line 2"}},
         // A control byte the parser quotes cannot break the log line.
-        ReadCase{"control_bytes", "{\"a\":\x01\n}", false, JsonFileFault::NotJson,
+        ReadCase{"control_bytes",
+                 "{\"a\":\x01\n}",
+                 false,
+                 JsonFileFault::NotJson,
                  {"is not valid JSON: ", "line 1, column 6"}},
-        ReadCase{"list", "[1, 2]", false, JsonFileFault::NotAnObject,
+        ReadCase{"list",
+                 "[1, 2]",
+                 false,
+                 JsonFileFault::NotAnObject,
                  {"should hold a JSON object, not a list of 2"}},
-        ReadCase{"text", "\"scene\"", false, JsonFileFault::NotAnObject,
+        ReadCase{"text",
+                 "\"scene\"",
+                 false,
+                 JsonFileFault::NotAnObject,
                  {"should hold a JSON object, not a string"}},
-        ReadCase{"number", "3.5", false, JsonFileFault::NotAnObject,
+        ReadCase{"number",
+                 "3.5",
+                 false,
+                 JsonFileFault::NotAnObject,
                  {"should hold a JSON object, not a number"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -101,13 +127,15 @@ TEST(JsonFileText, AValueOfTheWrongTypeIsNamedByItsPlace) {
     const char* problem;
   } cases[] = {
       {"5", "a string", "clips[0].name should be a string, not an integer"},
-      {"[1, 2, 3]", "a pair of numbers", "clips[0].name should be a pair of numbers, not a list of 3"},
+      {"[1, 2, 3]", "a pair of numbers",
+       "clips[0].name should be a pair of numbers, not a list of 3"},
       {"true", "a number", "clips[0].name should be a number, not a boolean"},
       {"{}", "a list", "clips[0].name should be a list, not an object"},
       {"2.5", "a whole number", "clips[0].name should be a whole number, not a number"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(jsonTypeProblem("clips[0].name", c.expected, nlohmann::json::parse(c.json)), c.problem);
+    EXPECT_EQ(jsonTypeProblem("clips[0].name", c.expected, nlohmann::json::parse(c.json)),
+              c.problem);
 }
 
 // Every loader of JSON files words a broken file as the reader does and
@@ -118,7 +146,9 @@ struct LoaderCase {
   std::function<void(Engine&)> load;
 };
 
-void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoaderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class JsonFileLoaders : public ::testing::TestWithParam<LoaderCase> {
  protected:

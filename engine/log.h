@@ -70,13 +70,13 @@ bool logErrorOnce(std::string_view text);
 bool logWarningOnce(std::string_view text);
 
 template <typename... Args>
-  requires(sizeof...(Args) > 0)
-bool logErrorOnce(fmt::format_string<Args...> format, Args&&... args) {
+requires(sizeof...(Args) > 0) bool logErrorOnce(fmt::format_string<Args...> format,
+                                                Args&&... args) {
   return logErrorOnce(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
 }
 template <typename... Args>
-  requires(sizeof...(Args) > 0)
-bool logWarningOnce(fmt::format_string<Args...> format, Args&&... args) {
+requires(sizeof...(Args) > 0) bool logWarningOnce(fmt::format_string<Args...> format,
+                                                  Args&&... args) {
   return logWarningOnce(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
 }
 

@@ -291,23 +291,40 @@ const T& as(const void* value) {
 bool readWithCodec(const ValueCodec& codec, const Json& j, void* value, LoadContext& ctx) {
   using K = ValueCodec::Kind;
   switch (codec.kind) {
-    case K::Bool: return readValue(j, as<bool>(value), ctx);
-    case K::Int: return readValue(j, as<int>(value), ctx);
-    case K::Float: return readValue(j, as<float>(value), ctx);
-    case K::Double: return readValue(j, as<double>(value), ctx);
-    case K::String: return readValue(j, as<std::string>(value), ctx);
-    case K::Vec2: return readValue(j, as<Vec2>(value), ctx);
-    case K::Vec3: return readValue(j, as<Vec3>(value), ctx);
-    case K::Color: return readValue(j, as<Color>(value), ctx);
-    case K::Sprite: return readValue(j, as<std::shared_ptr<Sprite>>(value), ctx);
-    case K::Texture: return readValue(j, as<std::shared_ptr<Texture>>(value), ctx);
-    case K::AudioClip: return readValue(j, as<std::shared_ptr<AudioClip>>(value), ctx);
-    case K::Template: return readValue(j, as<std::shared_ptr<Template>>(value), ctx);
-    case K::Font: return readValue(j, as<std::shared_ptr<Font>>(value), ctx);
-    case K::Enum: return readEnum(codec, j, value);
-    case K::Ref: return readRef(codec, j, value, ctx);
-    case K::List: return readList(codec, j, value, ctx);
-    case K::Custom: return codec.readCustom(j, value, ctx);
+    case K::Bool:
+      return readValue(j, as<bool>(value), ctx);
+    case K::Int:
+      return readValue(j, as<int>(value), ctx);
+    case K::Float:
+      return readValue(j, as<float>(value), ctx);
+    case K::Double:
+      return readValue(j, as<double>(value), ctx);
+    case K::String:
+      return readValue(j, as<std::string>(value), ctx);
+    case K::Vec2:
+      return readValue(j, as<Vec2>(value), ctx);
+    case K::Vec3:
+      return readValue(j, as<Vec3>(value), ctx);
+    case K::Color:
+      return readValue(j, as<Color>(value), ctx);
+    case K::Sprite:
+      return readValue(j, as<std::shared_ptr<Sprite>>(value), ctx);
+    case K::Texture:
+      return readValue(j, as<std::shared_ptr<Texture>>(value), ctx);
+    case K::AudioClip:
+      return readValue(j, as<std::shared_ptr<AudioClip>>(value), ctx);
+    case K::Template:
+      return readValue(j, as<std::shared_ptr<Template>>(value), ctx);
+    case K::Font:
+      return readValue(j, as<std::shared_ptr<Font>>(value), ctx);
+    case K::Enum:
+      return readEnum(codec, j, value);
+    case K::Ref:
+      return readRef(codec, j, value, ctx);
+    case K::List:
+      return readList(codec, j, value, ctx);
+    case K::Custom:
+      return codec.readCustom(j, value, ctx);
   }
   return false;
 }
@@ -315,19 +332,45 @@ bool readWithCodec(const ValueCodec& codec, const Json& j, void* value, LoadCont
 void writeWithCodec(const ValueCodec& codec, const void* value, const SaveContext& ctx, Json& out) {
   using K = ValueCodec::Kind;
   switch (codec.kind) {
-    case K::Bool: out = writeValue(as<bool>(value), ctx); return;
-    case K::Int: out = writeValue(as<int>(value), ctx); return;
-    case K::Float: out = writeValue(as<float>(value), ctx); return;
-    case K::Double: out = writeValue(as<double>(value), ctx); return;
-    case K::String: out = writeValue(as<std::string>(value), ctx); return;
-    case K::Vec2: out = writeValue(as<Vec2>(value), ctx); return;
-    case K::Vec3: out = writeValue(as<Vec3>(value), ctx); return;
-    case K::Color: out = writeValue(as<Color>(value), ctx); return;
-    case K::Sprite: out = writeValue(as<std::shared_ptr<Sprite>>(value), ctx); return;
-    case K::Texture: out = writeValue(as<std::shared_ptr<Texture>>(value), ctx); return;
-    case K::AudioClip: out = writeValue(as<std::shared_ptr<AudioClip>>(value), ctx); return;
-    case K::Template: out = writeValue(as<std::shared_ptr<Template>>(value), ctx); return;
-    case K::Font: out = writeValue(as<std::shared_ptr<Font>>(value), ctx); return;
+    case K::Bool:
+      out = writeValue(as<bool>(value), ctx);
+      return;
+    case K::Int:
+      out = writeValue(as<int>(value), ctx);
+      return;
+    case K::Float:
+      out = writeValue(as<float>(value), ctx);
+      return;
+    case K::Double:
+      out = writeValue(as<double>(value), ctx);
+      return;
+    case K::String:
+      out = writeValue(as<std::string>(value), ctx);
+      return;
+    case K::Vec2:
+      out = writeValue(as<Vec2>(value), ctx);
+      return;
+    case K::Vec3:
+      out = writeValue(as<Vec3>(value), ctx);
+      return;
+    case K::Color:
+      out = writeValue(as<Color>(value), ctx);
+      return;
+    case K::Sprite:
+      out = writeValue(as<std::shared_ptr<Sprite>>(value), ctx);
+      return;
+    case K::Texture:
+      out = writeValue(as<std::shared_ptr<Texture>>(value), ctx);
+      return;
+    case K::AudioClip:
+      out = writeValue(as<std::shared_ptr<AudioClip>>(value), ctx);
+      return;
+    case K::Template:
+      out = writeValue(as<std::shared_ptr<Template>>(value), ctx);
+      return;
+    case K::Font:
+      out = writeValue(as<std::shared_ptr<Font>>(value), ctx);
+      return;
     case K::Enum: {
       long long i = codec.getNumber(value);
       if (i >= 0 && i < static_cast<long long>(codec.nameCount)) {
@@ -356,7 +399,9 @@ void writeWithCodec(const ValueCodec& codec, const void* value, const SaveContex
       }
       return;
     }
-    case K::Custom: codec.writeCustom(value, ctx, out); return;
+    case K::Custom:
+      codec.writeCustom(value, ctx, out);
+      return;
   }
 }
 

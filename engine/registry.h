@@ -183,9 +183,22 @@ T* targetOn(Object* o);
 // from JSON live in registry.cpp. Made once per value type by codecOf<T>().
 struct ValueCodec {
   enum class Kind {
-    Bool, Int, Float, Double, String, Vec2, Vec3, Color,
-    Sprite, Texture, AudioClip, Template, Font,
-    Enum, Ref, List,
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Sprite,
+    Texture,
+    AudioClip,
+    Template,
+    Font,
+    Enum,
+    Ref,
+    List,
     Custom,  // a type of the app's own with readValue / writeValue overloads
   };
   Kind kind = Kind::Custom;
@@ -227,19 +240,32 @@ ValueCodec makeCodec() {
   using K = ValueCodec::Kind;
   ValueCodec c;
   c.typeName = &FieldTraits<T>::name;
-  if constexpr (std::is_same_v<T, bool>) c.kind = K::Bool;
-  else if constexpr (std::is_same_v<T, int>) c.kind = K::Int;
-  else if constexpr (std::is_same_v<T, float>) c.kind = K::Float;
-  else if constexpr (std::is_same_v<T, double>) c.kind = K::Double;
-  else if constexpr (std::is_same_v<T, std::string>) c.kind = K::String;
-  else if constexpr (std::is_same_v<T, Vec2>) c.kind = K::Vec2;
-  else if constexpr (std::is_same_v<T, Vec3>) c.kind = K::Vec3;
-  else if constexpr (std::is_same_v<T, Color>) c.kind = K::Color;
-  else if constexpr (std::is_same_v<T, std::shared_ptr<Sprite>>) c.kind = K::Sprite;
-  else if constexpr (std::is_same_v<T, std::shared_ptr<Texture>>) c.kind = K::Texture;
-  else if constexpr (std::is_same_v<T, std::shared_ptr<AudioClip>>) c.kind = K::AudioClip;
-  else if constexpr (std::is_same_v<T, std::shared_ptr<Template>>) c.kind = K::Template;
-  else if constexpr (std::is_same_v<T, std::shared_ptr<Font>>) c.kind = K::Font;
+  if constexpr (std::is_same_v<T, bool>)
+    c.kind = K::Bool;
+  else if constexpr (std::is_same_v<T, int>)
+    c.kind = K::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    c.kind = K::Float;
+  else if constexpr (std::is_same_v<T, double>)
+    c.kind = K::Double;
+  else if constexpr (std::is_same_v<T, std::string>)
+    c.kind = K::String;
+  else if constexpr (std::is_same_v<T, Vec2>)
+    c.kind = K::Vec2;
+  else if constexpr (std::is_same_v<T, Vec3>)
+    c.kind = K::Vec3;
+  else if constexpr (std::is_same_v<T, Color>)
+    c.kind = K::Color;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Sprite>>)
+    c.kind = K::Sprite;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Texture>>)
+    c.kind = K::Texture;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<AudioClip>>)
+    c.kind = K::AudioClip;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Template>>)
+    c.kind = K::Template;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Font>>)
+    c.kind = K::Font;
   else if constexpr (std::is_enum_v<T>) {
     c.kind = K::Enum;
     c.names = EnumNames<T>::names.data();

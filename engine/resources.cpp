@@ -11,11 +11,11 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <system_error>
 #include <thread>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/json_file.h"

@@ -35,7 +35,8 @@ struct Builder {
     size_t known = ctx.errors.size();  // a value out of range reports itself
     if (readValue(j[key], out, ctx)) return true;
     if (ctx.errors.size() == known)
-      fail(ctx, where, jsonTypeProblem(std::string("\"") + key + "\"", FieldTraits<T>::name(), j[key]));
+      fail(ctx, where,
+           jsonTypeProblem(std::string("\"") + key + "\"", FieldTraits<T>::name(), j[key]));
     return false;
   }
 

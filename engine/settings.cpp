@@ -242,8 +242,8 @@ void Settings::deleteAll() {
 bool Settings::save() {
   if (file_.empty()) return true;
   if (saveBlocked_) {
-    logErrorOnce(
-        "settings: not saving {}: its broken old contents are still in the way", file_.string());
+    logErrorOnce("settings: not saving {}: its broken old contents are still in the way",
+                 file_.string());
     return false;
   }
 
