@@ -2,6 +2,8 @@
 // frame of it with 100 components that poll the pointer every frame.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/scene_io.h"
 #include "engine/testing/temp_dir.h"

@@ -94,6 +94,8 @@ struct ArmatureData {
   int findBone(std::string_view name) const;
   int findSlot(std::string_view name) const;
   const ArmatureClip* findClip(std::string_view name) const;
+  // How log lines name the armature: its path and file.
+  std::string label() const;
 };
 
 // --- the component ----------------------------------------------------------

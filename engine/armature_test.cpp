@@ -267,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
             "bad ease",
             R"({"bones": [{"name": "a"}], "clips": [{"name": "wave", "bones": {"a": {"rotate": [{"time": 0, "value": 1, "ease": "bouncy"}]}}}]})",
             "bouncy"},
-        BadRig{"text for a number", R"({"bones": [{"name": "a", "x": "ten"}]})", "\"x\""}),
+        BadRig{"text for a number", R"({"bones": [{"name": "a", "x": "ten"}]})",
+               "bone \"a\", \"x\" should be a number, not a string"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ArmatureTest, MissingFileIsLoggedOnceForManyArmatures) {

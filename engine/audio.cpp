@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cmath>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <ctime>
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 

@@ -1,6 +1,8 @@
 // The JSON-lines events file.
 #include "engine/events.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 
 namespace engine {
@@ -14,7 +16,11 @@ bool EventLog::open(const std::filesystem::path& file) {
   return out_ != nullptr;
 }
 
-void EventLog::write(const std::string& type, nlohmann::json fields) {
+void EventLog::write(const std::string& type) {
+  write(type, nlohmann::json::object());
+}
+
+void EventLog::write(const std::string& type, const nlohmann::json& fields) {
   if (!out_ || writing_) return;
   writing_ = true;
   nlohmann::json line = nlohmann::json::object();

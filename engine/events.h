@@ -1,12 +1,13 @@
 // The events file: one JSON object a line, each with the game time "t" and
 // the "frame", for tests and tools to read back what a run did (scenes
-// loaded, sounds, log lines, links, quit). Depends on nlohmann-json.
+// loaded, sounds, log lines, links, quit). Depends on nlohmann-json (the
+// header only on its forward declarations).
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {
@@ -24,7 +25,9 @@ class EventLog {
   // Where "t" and "frame" come from.
   void setClock(std::function<std::pair<double, long long>()> clock) { clock_ = std::move(clock); }
   // Writes {"t":..,"frame":..,"type":type, ...fields}; a no-op when closed.
-  void write(const std::string& type, nlohmann::json fields = nlohmann::json::object());
+  // Fields given as {{"name", value}} need <nlohmann/json.hpp> at the call.
+  void write(const std::string& type);
+  void write(const std::string& type, const nlohmann::json& fields);
   void close();
 
  private:

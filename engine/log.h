@@ -63,9 +63,22 @@ void logError(fmt::format_string<Args...> format, Args&&... args) {
 
 // Writes the text only the first time this exact text is seen in the run, at
 // either level, so a resource missing every frame is reported once. Returns
-// true when the message was written.
+// true when the message was written. With arguments the text is formatted
+// first, as logError's: logErrorOnce("{}: no clip {}", file, name). A text
+// alone is written as it is, braces and all.
 bool logErrorOnce(std::string_view text);
 bool logWarningOnce(std::string_view text);
+
+template <typename... Args>
+requires(sizeof...(Args) > 0) bool logErrorOnce(fmt::format_string<Args...> format,
+                                                Args&&... args) {
+  return logErrorOnce(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+}
+template <typename... Args>
+requires(sizeof...(Args) > 0) bool logWarningOnce(fmt::format_string<Args...> format,
+                                                  Args&&... args) {
+  return logWarningOnce(std::string_view(fmt::format(format, std::forward<Args>(args)...)));
+}
 
 // Forgets which texts were already written once; for tests.
 void resetLogOnce();

@@ -78,6 +78,23 @@ TEST_F(LogTest, OnceFilterWritesEachTextOnlyOnceUntilReset) {
   EXPECT_TRUE(logErrorOnce("missing sounds/pop.ogg"));
 }
 
+TEST_F(LogTest, OnceFilterFormatsItsArgumentsAndComparesTheFormattedText) {
+  EXPECT_TRUE(logErrorOnce("missing {} {}", "sounds/pop.ogg", 2));
+  EXPECT_FALSE(logErrorOnce("missing sounds/pop.ogg 2"));  // the same text, written before
+  EXPECT_TRUE(logErrorOnce("missing {} {}", "sounds/pop.ogg", 3));
+  EXPECT_TRUE(logWarningOnce("{:.1f} s late", 0.25));
+  EXPECT_FALSE(logWarningOnce("{:.1f} s late", 0.25));
+  // A text alone is not a format: braces from a file name stay as they are.
+  EXPECT_TRUE(logErrorOnce(std::string("no picture {x}.png")));
+  const std::vector<std::pair<LogLevel, std::string>> expected = {
+      {LogLevel::Error, "missing sounds/pop.ogg 2"},
+      {LogLevel::Error, "missing sounds/pop.ogg 3"},
+      {LogLevel::Warning, "0.2 s late"},
+      {LogLevel::Error, "no picture {x}.png"},
+  };
+  EXPECT_EQ(lines_, expected);
+}
+
 TEST_F(LogTest, EchoWritesOneTaggedLinePerMessageAndCanBeSilenced) {
   setLogEcho(true);
   testing::internal::CaptureStderr();

@@ -214,9 +214,10 @@ void ParticleSystem::advance(float dt) {
 
   if (emitting_) {
     if (burstTimes.size() != burstCounts.size())
-      logErrorOnce("ParticleSystem on " + logQuoted(object()->path()) + ": burstTimes has " +
-                   std::to_string(burstTimes.size()) + " entries but burstCounts " +
-                   std::to_string(burstCounts.size()) + "; the unmatched ones are left out");
+      logErrorOnce(
+          "ParticleSystem on {}: burstTimes has {} entries but burstCounts {}; the unmatched ones "
+          "are left out",
+          logQuoted(object()->path()), burstTimes.size(), burstCounts.size());
     burstDone_.resize(burstTimes.size(), false);
     const float d = std::max(duration, 0.f);
     const bool loops = looping && d > 0;  // a cycle of no length cannot repeat

@@ -4,6 +4,7 @@
 #include "engine/particles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

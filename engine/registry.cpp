@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/component.h"
 #include "engine/engine.h"
@@ -69,20 +70,6 @@ std::vector<const ComponentType*> TypeRegistry::all() const {
   std::vector<const ComponentType*> out;
   for (auto& [name, t] : types_) out.push_back(t.get());
   return out;
-}
-
-std::string describeJsonType(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list of " + std::to_string(j.size());
-    case Json::value_t::object: return "an object";
-    default: return "an unknown value";
-  }
 }
 
 // --- plain values -------------------------------------------------------
@@ -223,11 +210,199 @@ Json writeValue(const std::shared_ptr<Font>& v, const SaveContext&) {
   return v ? Json(v->path()) : Json(nullptr);
 }
 
-Json writeUnnamedEnum(long long value, std::string_view firstName, const std::string& allNames,
-                      const SaveContext& ctx) {
-  logError("{}: {} is not {}; written as \"{}\"", ctx.where.empty() ? "a field" : ctx.where, value,
-           allNames, firstName);
-  return std::string(firstName);
+// --- fields of any type -------------------------------------------------------
+
+bool FieldInfo::read(Component& c, const Json& j, LoadContext& ctx) const {
+  return readWithCodec(*codec, j, locate(c), ctx);
+}
+
+Json FieldInfo::write(const Component& c, const SaveContext& ctx) const {
+  Json out;
+  writeWithCodec(*codec, locate(const_cast<Component&>(c)), ctx, out);
+  return out;
+}
+
+namespace {
+
+bool readEnum(const ValueCodec& codec, const Json& j, void* value) {
+  if (j.is_number_integer()) {
+    auto i = j.get<long long>();
+    if (i < 0 || i >= static_cast<long long>(codec.nameCount)) return false;
+    codec.setNumber(value, i);
+    return true;
+  }
+  if (!j.is_string()) return false;
+  const auto& text = j.get_ref<const std::string&>();
+  for (size_t i = 0; i < codec.nameCount; ++i)
+    if (text == codec.names[i]) {
+      codec.setNumber(value, static_cast<long long>(i));
+      return true;
+    }
+  return false;
+}
+
+bool readRef(const ValueCodec& codec, const Json& j, void* value, LoadContext& ctx) {
+  if (j.is_null()) {
+    codec.clear(value);
+    return true;
+  }
+  if (!j.is_string()) return false;
+  std::string path = j.get<std::string>();
+  std::string where = ctx.objectPath;
+  ctx.deferred.push_back([&codec, value, path, &ctx, where] {
+    Object* o = ctx.resolveObject(path);
+    if (!o) {
+      ctx.errors.push_back(where + ": no object at reference path \"" + path + "\"");
+      return;
+    }
+    if (!codec.pointAt(value, o))
+      ctx.errors.push_back(where + ": object \"" + path + "\" has no " + codec.targetName());
+  });
+  return true;
+}
+
+bool readList(const ValueCodec& codec, const Json& j, void* value, LoadContext& ctx) {
+  if (!j.is_array()) return false;
+  codec.resize(value, j.size());
+  const std::string field = ctx.objectPath;
+  bool ok = true;
+  for (size_t i = 0; i < j.size() && ok; ++i) {
+    ctx.objectPath = field + "[" + std::to_string(i) + "]";
+    size_t known = ctx.errors.size();
+    ok = readWithCodec(*codec.element, j[i], codec.at(value, i), ctx);
+    if (!ok && ctx.errors.size() == known)
+      ctx.errors.push_back(jsonTypeProblem(ctx.objectPath, codec.element->typeName(), j[i]));
+  }
+  ctx.objectPath = field;
+  return ok;
+}
+
+template <typename T>
+T& as(void* value) {
+  return *static_cast<T*>(value);
+}
+template <typename T>
+const T& as(const void* value) {
+  return *static_cast<const T*>(value);
+}
+
+}  // namespace
+
+bool readWithCodec(const ValueCodec& codec, const Json& j, void* value, LoadContext& ctx) {
+  using K = ValueCodec::Kind;
+  switch (codec.kind) {
+    case K::Bool:
+      return readValue(j, as<bool>(value), ctx);
+    case K::Int:
+      return readValue(j, as<int>(value), ctx);
+    case K::Float:
+      return readValue(j, as<float>(value), ctx);
+    case K::Double:
+      return readValue(j, as<double>(value), ctx);
+    case K::String:
+      return readValue(j, as<std::string>(value), ctx);
+    case K::Vec2:
+      return readValue(j, as<Vec2>(value), ctx);
+    case K::Vec3:
+      return readValue(j, as<Vec3>(value), ctx);
+    case K::Color:
+      return readValue(j, as<Color>(value), ctx);
+    case K::Sprite:
+      return readValue(j, as<std::shared_ptr<Sprite>>(value), ctx);
+    case K::Texture:
+      return readValue(j, as<std::shared_ptr<Texture>>(value), ctx);
+    case K::AudioClip:
+      return readValue(j, as<std::shared_ptr<AudioClip>>(value), ctx);
+    case K::Template:
+      return readValue(j, as<std::shared_ptr<Template>>(value), ctx);
+    case K::Font:
+      return readValue(j, as<std::shared_ptr<Font>>(value), ctx);
+    case K::Enum:
+      return readEnum(codec, j, value);
+    case K::Ref:
+      return readRef(codec, j, value, ctx);
+    case K::List:
+      return readList(codec, j, value, ctx);
+    case K::Custom:
+      return codec.readCustom(j, value, ctx);
+  }
+  return false;
+}
+
+void writeWithCodec(const ValueCodec& codec, const void* value, const SaveContext& ctx, Json& out) {
+  using K = ValueCodec::Kind;
+  switch (codec.kind) {
+    case K::Bool:
+      out = writeValue(as<bool>(value), ctx);
+      return;
+    case K::Int:
+      out = writeValue(as<int>(value), ctx);
+      return;
+    case K::Float:
+      out = writeValue(as<float>(value), ctx);
+      return;
+    case K::Double:
+      out = writeValue(as<double>(value), ctx);
+      return;
+    case K::String:
+      out = writeValue(as<std::string>(value), ctx);
+      return;
+    case K::Vec2:
+      out = writeValue(as<Vec2>(value), ctx);
+      return;
+    case K::Vec3:
+      out = writeValue(as<Vec3>(value), ctx);
+      return;
+    case K::Color:
+      out = writeValue(as<Color>(value), ctx);
+      return;
+    case K::Sprite:
+      out = writeValue(as<std::shared_ptr<Sprite>>(value), ctx);
+      return;
+    case K::Texture:
+      out = writeValue(as<std::shared_ptr<Texture>>(value), ctx);
+      return;
+    case K::AudioClip:
+      out = writeValue(as<std::shared_ptr<AudioClip>>(value), ctx);
+      return;
+    case K::Template:
+      out = writeValue(as<std::shared_ptr<Template>>(value), ctx);
+      return;
+    case K::Font:
+      out = writeValue(as<std::shared_ptr<Font>>(value), ctx);
+      return;
+    case K::Enum: {
+      long long i = codec.getNumber(value);
+      if (i >= 0 && i < static_cast<long long>(codec.nameCount)) {
+        out = codec.names[i];
+        return;
+      }
+      // An enum value with no name: logged, and written as the first name so
+      // that what is written loads back.
+      logError("{}: {} is not {}; written as \"{}\"", ctx.where.empty() ? "a field" : ctx.where, i,
+               codec.typeName(), codec.names[0]);
+      out = codec.names[0];
+      return;
+    }
+    case K::Ref: {
+      const Object* o = codec.referencedObject(value);
+      out = o ? Json(refPath(o, ctx)) : Json(nullptr);
+      return;
+    }
+    case K::List: {
+      out = Json::array();
+      size_t n = codec.size(value);
+      for (size_t i = 0; i < n; ++i) {
+        Json e;
+        writeWithCodec(*codec.element, codec.at(const_cast<void*>(value), i), ctx, e);
+        out.push_back(std::move(e));
+      }
+      return;
+    }
+    case K::Custom:
+      codec.writeCustom(value, ctx, out);
+      return;
+  }
 }
 
 std::string refPath(const Object* o, const SaveContext& ctx) {

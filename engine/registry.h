@@ -1,14 +1,17 @@
 // The component type registry: one small table per class of the fields a
 // scene file may set and the operations callable by name. The same table
 // serves scene loading, copying objects and the dump. Depends on handle,
-// math, resources (for resource fields) and nlohmann-json.
+// math, resources (for resource fields) and nlohmann-json's forward header:
+// a field records how to reach its value and what kind of value it is, and
+// the JSON work is in registry.cpp, so components do not compile the JSON
+// library. Code that works with Json values includes <nlohmann/json.hpp>.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "engine/handle.h"
+#include "engine/json_file.h"
 #include "engine/math.h"
 #include "engine/resources.h"
 
@@ -53,12 +57,17 @@ struct CopyContext {
   Component* map(Component* c) const;
 };
 
+struct ValueCodec;
+
 struct FieldInfo {
   std::string name;
   std::string (*typeName)();  // for messages and docs: "float", "list of Sprite"
-  std::function<bool(Component&, const Json&, LoadContext&)> read;  // false: wrong type
-  std::function<Json(const Component&, const SaveContext&)> write;
+  const ValueCodec* codec = nullptr;        // how values of the field's type convert
+  std::function<void*(Component&)> locate;  // the field inside a component of its class
   std::function<void(Component&, const Component&, const CopyContext&)> copy;
+  // Sets the field from a JSON value; false when the value has the wrong type.
+  bool read(Component& c, const Json& j, LoadContext& ctx) const;
+  Json write(const Component& c, const SaveContext& ctx) const;
 };
 
 struct MethodInfo {
@@ -143,11 +152,6 @@ Json writeValue(const std::shared_ptr<AudioClip>& v, const SaveContext&);
 Json writeValue(const std::shared_ptr<Template>& v, const SaveContext&);
 Json writeValue(const std::shared_ptr<Font>& v, const SaveContext&);
 
-std::string describeJsonType(const Json& j);
-// An enum value with no name: logged, and written as the first name so that
-// what is written loads back.
-Json writeUnnamedEnum(long long value, std::string_view firstName, const std::string& allNames,
-                      const SaveContext& ctx);
 std::string refPath(const Object* o, const SaveContext& ctx);
 
 template <typename T>
@@ -174,94 +178,156 @@ template <typename T>
 T* targetOn(Object* o);
 }  // namespace detail
 
-// Generic reads for enums, references and lists. References are assigned
-// after the whole file is built, through ctx.deferred.
-template <typename T>
-bool readAny(const Json& j, T& v, LoadContext& ctx) {
-  if constexpr (std::is_enum_v<T>) {
-    constexpr auto& names = EnumNames<T>::names;
-    if (j.is_number_integer()) {
-      auto i = j.get<long long>();
-      if (i < 0 || i >= static_cast<long long>(names.size())) return false;
-      v = static_cast<T>(i);
-      return true;
-    }
-    if (!j.is_string()) return false;
-    for (size_t i = 0; i < names.size(); ++i)
-      if (j.get<std::string>() == names[i]) {
-        v = static_cast<T>(i);
-        return true;
-      }
-    return false;
-  } else if constexpr (detail::IsRef<T>::value) {
-    using Target = typename detail::IsRef<T>::Target;
-    if (j.is_null()) {
-      v.reset();
-      return true;
-    }
-    if (!j.is_string()) return false;
-    std::string path = j.get<std::string>();
-    T* slot = &v;
-    std::string where = ctx.objectPath;
-    ctx.deferred.push_back([slot, path, &ctx, where] {
-      Object* o = ctx.resolveObject(path);
-      if (!o) {
-        ctx.errors.push_back(where + ": no object at reference path \"" + path + "\"");
-        return;
-      }
-      Target* t = detail::targetOn<Target>(o);
-      if (!t) {
-        ctx.errors.push_back(where + ": object \"" + path + "\" has no " +
-                             FieldTraits<Target>::name());
-        return;
-      }
-      slot->reset(t);
-    });
-    return true;
-  } else if constexpr (detail::IsVector<T>::value) {
-    if (!j.is_array()) return false;
-    v.clear();
-    v.resize(j.size());
-    // A bad element is reported by itself, as "field[i]".
-    const std::string field = ctx.objectPath;
-    bool ok = true;
-    for (size_t i = 0; i < j.size() && ok; ++i) {
-      ctx.objectPath = field + "[" + std::to_string(i) + "]";
-      size_t known = ctx.errors.size();
-      ok = readAny(j[i], v[i], ctx);
-      if (!ok && ctx.errors.size() == known)
-        ctx.errors.push_back(ctx.objectPath + " should be " +
-                             FieldTraits<typename detail::IsVector<T>::Element>::name() + ", not " +
-                             describeJsonType(j[i]));
-    }
-    ctx.objectPath = field;
-    return ok;
-  } else {
-    return readValue(j, v, ctx);
-  }
-}
+// What kind of value a field holds, and the few typed steps that reading
+// and writing it need, reached through void* so that the conversions to and
+// from JSON live in registry.cpp. Made once per value type by codecOf<T>().
+struct ValueCodec {
+  enum class Kind {
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Sprite,
+    Texture,
+    AudioClip,
+    Template,
+    Font,
+    Enum,
+    Ref,
+    List,
+    Custom,  // a type of the app's own with readValue / writeValue overloads
+  };
+  Kind kind = Kind::Custom;
+  std::string (*typeName)() = nullptr;
+  // Enum: the value names in order, and the value as a number.
+  const char* const* names = nullptr;
+  size_t nameCount = 0;
+  long long (*getNumber)(const void* value) = nullptr;
+  void (*setNumber)(void* value, long long number) = nullptr;
+  // Ref: clear, the referenced object (a component's object), and pointing
+  // at the object's target (false when the object has none of that type).
+  void (*clear)(void* value) = nullptr;
+  const Object* (*referencedObject)(const void* value) = nullptr;
+  bool (*pointAt)(void* value, Object* o) = nullptr;
+  std::string (*targetName)() = nullptr;
+  // List: the element's codec and the vector's size and elements.
+  const ValueCodec* element = nullptr;
+  size_t (*size)(const void* value) = nullptr;
+  void (*resize)(void* value, size_t n) = nullptr;
+  void* (*at)(void* value, size_t i) = nullptr;
+  // Custom: the type's own readValue and writeValue (the file that describes
+  // a component with such a field includes <nlohmann/json.hpp>).
+  bool (*readCustom)(const Json& j, void* value, LoadContext& ctx) = nullptr;
+  void (*writeCustom)(const void* value, const SaveContext& ctx, Json& out) = nullptr;
+};
+
+// The conversions behind every field (registry.cpp). References are
+// assigned after the whole file is built, through ctx.deferred; a bad list
+// element is reported by itself, as "field[i]".
+bool readWithCodec(const ValueCodec& codec, const Json& j, void* value, LoadContext& ctx);
+void writeWithCodec(const ValueCodec& codec, const void* value, const SaveContext& ctx, Json& out);
 
 template <typename T>
-Json writeAny(const T& v, const SaveContext& ctx) {
-  if constexpr (std::is_enum_v<T>) {
-    constexpr auto& names = EnumNames<T>::names;
-    auto i = static_cast<long long>(v);
-    return i >= 0 && i < static_cast<long long>(names.size()) ? Json(names[i])
-                                                              : writeUnnamedEnum(i, names[0], FieldTraits<T>::name(), ctx);
-  } else if constexpr (detail::IsRef<T>::value) {
-    auto* t = v.get();
-    if (!t) return nullptr;
-    if constexpr (std::is_base_of_v<Object, typename detail::IsRef<T>::Target>)
-      return refPath(t, ctx);
-    else
-      return refPath(detail::objectOf(t), ctx);
-  } else if constexpr (detail::IsVector<T>::value) {
-    Json a = Json::array();
-    for (auto& e : v) a.push_back(writeAny(e, ctx));
-    return a;
+const ValueCodec& codecOf();
+
+namespace detail {
+template <typename T>
+ValueCodec makeCodec() {
+  using K = ValueCodec::Kind;
+  ValueCodec c;
+  c.typeName = &FieldTraits<T>::name;
+  if constexpr (std::is_same_v<T, bool>)
+    c.kind = K::Bool;
+  else if constexpr (std::is_same_v<T, int>)
+    c.kind = K::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    c.kind = K::Float;
+  else if constexpr (std::is_same_v<T, double>)
+    c.kind = K::Double;
+  else if constexpr (std::is_same_v<T, std::string>)
+    c.kind = K::String;
+  else if constexpr (std::is_same_v<T, Vec2>)
+    c.kind = K::Vec2;
+  else if constexpr (std::is_same_v<T, Vec3>)
+    c.kind = K::Vec3;
+  else if constexpr (std::is_same_v<T, Color>)
+    c.kind = K::Color;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Sprite>>)
+    c.kind = K::Sprite;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Texture>>)
+    c.kind = K::Texture;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<AudioClip>>)
+    c.kind = K::AudioClip;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Template>>)
+    c.kind = K::Template;
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Font>>)
+    c.kind = K::Font;
+  else if constexpr (std::is_enum_v<T>) {
+    c.kind = K::Enum;
+    c.names = EnumNames<T>::names.data();
+    c.nameCount = EnumNames<T>::names.size();
+    c.getNumber = [](const void* v) { return static_cast<long long>(*static_cast<const T*>(v)); };
+    c.setNumber = [](void* v, long long n) { *static_cast<T*>(v) = static_cast<T>(n); };
+  } else if constexpr (IsRef<T>::value) {
+    using Target = typename IsRef<T>::Target;
+    c.kind = K::Ref;
+    c.targetName = &FieldTraits<Target>::name;
+    c.clear = [](void* v) { static_cast<T*>(v)->reset(); };
+    c.referencedObject = [](const void* v) -> const Object* {
+      Target* t = static_cast<const T*>(v)->get();
+      if (!t) return nullptr;
+      if constexpr (std::is_base_of_v<Object, Target>)
+        return t;
+      else
+        return objectOf(t);
+    };
+    c.pointAt = [](void* v, Object* o) {
+      Target* t = targetOn<Target>(o);
+      if (t) static_cast<T*>(v)->reset(t);
+      return t != nullptr;
+    };
+  } else if constexpr (IsVector<T>::value) {
+    c.kind = K::List;
+    c.element = &codecOf<typename IsVector<T>::Element>();
+    c.size = [](const void* v) { return static_cast<const T*>(v)->size(); };
+    c.resize = [](void* v, size_t n) {
+      static_cast<T*>(v)->clear();
+      static_cast<T*>(v)->resize(n);
+    };
+    c.at = [](void* v, size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
   } else {
-    return writeValue(v, ctx);
+    c.kind = K::Custom;
+    c.readCustom = [](const Json& j, void* v, LoadContext& ctx) {
+      return readValue(j, *static_cast<T*>(v), ctx);
+    };
+    c.writeCustom = [](const void* v, const SaveContext& ctx, Json& out) {
+      out = writeValue(*static_cast<const T*>(v), ctx);
+    };
   }
+  return c;
+}
+}  // namespace detail
+
+template <typename T>
+const ValueCodec& codecOf() {
+  static const ValueCodec codec = detail::makeCodec<T>();
+  return codec;
+}
+
+// Reads or writes any field type (for the codecs of the app's own types).
+template <typename T>
+bool readAny(const Json& j, T& v, LoadContext& ctx) {
+  return readWithCodec(codecOf<T>(), j, &v, ctx);
+}
+template <typename T, typename J = Json>
+J writeAny(const T& v, const SaveContext& ctx) {
+  J out;
+  writeWithCodec(codecOf<T>(), &v, ctx, out);
+  return out;
 }
 
 template <typename T>
@@ -322,12 +388,8 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.typeName = &FieldTraits<M>::name;  // named lazily: a field may refer to its own class
-    f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
-      return readAny(j, static_cast<T&>(c).*member, ctx);
-    };
-    f.write = [member](const Component& c, const SaveContext& ctx) {
-      return writeAny(static_cast<const T&>(c).*member, ctx);
-    };
+    f.codec = &codecOf<M>();
+    f.locate = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
     f.copy = [member](Component& d, const Component& s, const CopyContext& ctx) {
       copyAny(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, ctx);
     };

@@ -207,9 +207,8 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) {
-      logErrorOnce(fmt::format("cannot make a GPU texture for {} ({}x{}): {}",
-                               t->path().empty() ? "a texture" : logQuoted(t->path()), w, h,
-                               SDL_GetError()));
+      logErrorOnce("cannot make a GPU texture for {} ({}x{}): {}",
+                   t->path().empty() ? "a texture" : logQuoted(t->path()), w, h, SDL_GetError());
       if (slot->copies.empty()) {
         t->gpuHandle = nullptr;
         t->gpuRelease = nullptr;

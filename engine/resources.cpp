@@ -11,12 +11,14 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "engine/json_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -62,7 +64,7 @@ fs::path Resources::resolve(std::string_view path, std::initializer_list<const c
 }
 
 void Resources::missing(std::string_view kind, std::string_view path, std::string_view what) {
-  logErrorOnce(fmt::format("missing resource: {} \"{}\" ({})", kind, path, what));
+  logErrorOnce("missing resource: {} \"{}\" ({})", kind, path, what);
 }
 
 namespace {
@@ -281,6 +283,11 @@ std::shared_ptr<AudioClip> Resources::audio(std::string_view path) {
   return clip;
 }
 
+Template::Template(std::string path, std::filesystem::path file, nlohmann::json root)
+    : path_(std::move(path)),
+      file_(std::move(file)),
+      root_(std::make_shared<const nlohmann::json>(std::move(root))) {}
+
 std::shared_ptr<Template> Resources::templ(std::string_view path) {
   if (auto it = templates_.find(path); it != templates_.end()) return it->second;
   std::shared_ptr<Template> t;
@@ -288,13 +295,14 @@ std::shared_ptr<Template> Resources::templ(std::string_view path) {
   if (file.empty()) {
     missing("template", path, isSafePath(path) ? "no .json file" : "not a path inside assets");
   } else {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("object") || !j["object"].is_object())
-      logError("bad template file {}: {}", file.string(),
-               j.is_discarded() ? "not valid JSON" : "expected {\"object\": {...}}");
+    nlohmann::json j;
+    JsonRead read = readJsonFile(file, j);
+    if (!read)
+      logError("template \"{}\" ({}): {}", path, file.string(), read.problem);
+    else if (!j.contains("object") || !j["object"].is_object())
+      logError("template \"{}\" ({}): {}", path, file.string(),
+               j.contains("object") ? jsonTypeProblem("\"object\"", "an object", j["object"])
+                                    : std::string("needs an \"object\" with the template's root"));
     else
       t = std::make_shared<Template>(std::string(path), file, std::move(j["object"]));
   }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,16 +38,15 @@ class AudioClip {
 // hierarchy, instantiated by the scene loader.
 class Template {
  public:
-  Template(std::string path, std::filesystem::path file, nlohmann::json root)
-      : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
+  Template(std::string path, std::filesystem::path file, nlohmann::json root);
   const std::string& path() const { return path_; }
   const std::filesystem::path& file() const { return file_; }
-  const nlohmann::json& root() const { return root_; }
+  const nlohmann::json& root() const { return *root_; }
 
  private:
   std::string path_;
   std::filesystem::path file_;
-  nlohmann::json root_;
+  std::shared_ptr<const nlohmann::json> root_;  // held by pointer: the header needs no JSON library
 };
 
 // A font file; the text renderer opens it at the sizes it needs.

@@ -1,8 +1,10 @@
 // Building objects from JSON, copying them, and dumping them.
 #include "engine/scene_io.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/json_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -33,8 +35,8 @@ struct Builder {
     size_t known = ctx.errors.size();  // a value out of range reports itself
     if (readValue(j[key], out, ctx)) return true;
     if (ctx.errors.size() == known)
-      fail(ctx, where, std::string("\"") + key + "\" should be " + FieldTraits<T>::name() + ", not " +
-                           describeJsonType(j[key]));
+      fail(ctx, where,
+           jsonTypeProblem(std::string("\"") + key + "\"", FieldTraits<T>::name(), j[key]));
     return false;
   }
 
@@ -42,7 +44,7 @@ struct Builder {
     if (j.contains("rect")) {
       const Json& r = j["rect"];
       if (!r.is_object()) {
-        fail(ctx, where, "\"rect\" should be an object, not " + describeJsonType(r));
+        fail(ctx, where, jsonTypeProblem("\"rect\"", "an object", r));
       } else {
         RectLayout layout = o.rectLayout() ? *o.rectLayout() : RectLayout{};
         for (auto& [k, v] : r.items())
@@ -70,7 +72,7 @@ struct Builder {
 
   void addComponents(const Json& list, Object& o, LoadContext& ctx, const std::string& where) {
     if (!list.is_array()) {
-      fail(ctx, where, "\"components\" should be a list, not " + describeJsonType(list));
+      fail(ctx, where, jsonTypeProblem("\"components\"", "a list", list));
       return;
     }
     for (const Json& cj : list) {
@@ -94,7 +96,7 @@ struct Builder {
         if (key == "type") continue;
         if (key == "enabled") {
           if (!value.is_boolean())
-            fail(ctx, where, typeName + ".enabled should be bool, not " + describeJsonType(value));
+            fail(ctx, where, jsonTypeProblem(typeName + ".enabled", "bool", value));
           else
             c->setEnabled(value.get<bool>());
           continue;
@@ -107,8 +109,7 @@ struct Builder {
         ctx.objectPath = ctx.file + ": " + where + ", " + typeName + "." + key;
         size_t known = ctx.errors.size();  // a list reports its bad element itself
         if (!f->read(*c, value, ctx) && ctx.errors.size() == known)
-          fail(ctx, where, typeName + "." + key + " should be " + f->typeName() + ", not " +
-                               describeJsonType(value));
+          fail(ctx, where, jsonTypeProblem(typeName + "." + key, f->typeName(), value));
       }
     }
   }
@@ -116,7 +117,7 @@ struct Builder {
   Object* build(const Json& j, Object* parent, LoadContext& ctx, const std::string& parentWhere) {
     if (!j.is_object()) {
       fail(ctx, parentWhere.empty() ? "objects" : parentWhere,
-           "an object entry should be an object, not " + describeJsonType(j));
+           jsonTypeProblem("an object entry", "an object", j));
       return nullptr;
     }
     std::string name = "Object";
@@ -124,7 +125,7 @@ struct Builder {
       if (j["name"].is_string())
         name = j["name"].get<std::string>();
       else
-        fail(ctx, parentWhere, "\"name\" should be a string, not " + describeJsonType(j["name"]));
+        fail(ctx, parentWhere, jsonTypeProblem("\"name\"", "a string", j["name"]));
     }
     std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
     for (auto& [k, v] : j.items())
@@ -143,7 +144,7 @@ struct Builder {
     if (j.contains("children")) {
       const Json& ch = j["children"];
       if (!ch.is_array())
-        fail(ctx, where, "\"children\" should be a list, not " + describeJsonType(ch));
+        fail(ctx, where, jsonTypeProblem("\"children\"", "a list", ch));
       else
         for (const Json& c : ch) build(c, o, ctx, where);
     }
@@ -152,7 +153,7 @@ struct Builder {
 
   Object* buildTemplate(const Json& pathJson, Object* parent, LoadContext& outer, const std::string& where) {
     if (!pathJson.is_string()) {
-      fail(outer, where, "\"template\" should be a path, not " + describeJsonType(pathJson));
+      fail(outer, where, jsonTypeProblem("\"template\"", "a path", pathJson));
       return nullptr;
     }
     std::string path = pathJson.get<std::string>();
@@ -230,7 +231,7 @@ bool buildStaged(World& world, Object* parent, std::vector<Object*>& roots, std:
 bool buildObjects(World& world, const Json& objects, const std::string& file, Object* parent,
                   std::vector<Object*>& roots, std::vector<std::string>& errors) {
   if (!objects.is_array()) {
-    errors.push_back(file + ": \"objects\" should be a list, not " + describeJsonType(objects));
+    errors.push_back(file + ": " + jsonTypeProblem("\"objects\"", "a list", objects));
     return false;
   }
   return buildStaged(world, parent, roots, errors, [&](Object* holder) {
@@ -246,14 +247,12 @@ bool buildObjects(World& world, const Json& objects, const std::string& file, Ob
 
 bool parseSceneText(const std::string& text, const std::string& file, Json& doc,
                     std::vector<std::string>& errors) {
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    errors.push_back(file + ": not valid JSON (" + e.what() + ")");
+  if (JsonRead read = parseJsonObject(text, doc); !read) {
+    errors.push_back(file + ": " + read.problem);
     return false;
   }
-  if (!doc.is_object() || !doc.contains("objects")) {
-    errors.push_back(file + ": expected {\"objects\": [...]}");
+  if (!doc.contains("objects")) {
+    errors.push_back(file + ": needs an \"objects\" list");
     return false;
   }
   for (auto& [k, v] : doc.items())

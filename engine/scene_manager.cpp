@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
@@ -51,7 +52,7 @@ void SceneManager::loadAsync(const std::string& name) {
 }
 
 SceneManager::Parsed SceneManager::readAndParse(const std::string& name, const fs::path& file) {
-  Parsed p{name, {}, {}};
+  Parsed p{name, std::make_shared<Json>(), {}};
   std::error_code ec;
   if (file.empty() || !fs::is_regular_file(file, ec)) {
     p.errors.push_back("scene \"" + name + "\" does not exist (no " +
@@ -65,7 +66,7 @@ SceneManager::Parsed SceneManager::readAndParse(const std::string& name, const f
     p.errors.push_back(file.string() + ": cannot be read");
     return p;
   }
-  parseSceneText(ss.str(), file.string(), p.doc, p.errors);
+  parseSceneText(ss.str(), file.string(), *p.doc, p.errors);
   return p;
 }
 
@@ -80,8 +81,9 @@ bool SceneManager::switchTo(Parsed parsed) {
   std::vector<Object*> roots;
   std::vector<std::string> errors;
   std::string file = fileOf(parsed.name).string();
-  if (beforeBuild) beforeBuild(parsed.doc["objects"]);
-  if (!buildObjects(world_, parsed.doc["objects"], file, staging, roots, errors)) {
+  const Json& objects = (*parsed.doc)["objects"];
+  if (beforeBuild) beforeBuild(objects);
+  if (!buildObjects(world_, objects, file, staging, roots, errors)) {
     for (auto& e : errors) logError("scene not loaded: {}", e);
     world_.releaseStaging(*staging);
     return false;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ class SceneManager {
  private:
   struct Parsed {
     std::string name;
-    Json doc;
+    std::shared_ptr<Json> doc;  // by pointer: the header needs no JSON library
     std::vector<std::string> errors;
   };
   static Parsed readAndParse(const std::string& name, const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 // The settings store: loading with repair of broken files, and atomic,
 // durable saving (temp file, fsync, rename, fsync of the folder).
-// Depends on the log, nlohmann-json, fmt and POSIX file calls.
+// Depends on the log, the JSON file reader, nlohmann-json, fmt and POSIX file
+// calls.
 #include "engine/settings.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/json_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -40,29 +42,6 @@ bool injectedFault(SettingsStep step) {
 
 std::string errnoText() {
   return std::strerror(errno);
-}
-
-bool readWholeFile(const fs::path& path, std::string& out, std::string& problem) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    problem = fmt::format("cannot be opened ({})", errnoText());
-    return false;
-  }
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      out.append(buffer, static_cast<size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      problem = fmt::format("cannot be read ({})", errnoText());
-      ::close(fd);
-      return false;
-    }
-  }
-  ::close(fd);
-  return true;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -114,20 +93,6 @@ bool pathIsFree(const fs::path& path) {
   return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
 }
 
-// A parse error without the library's "[json.exception...]" tag, and with the
-// offending bytes it quotes made printable.
-std::string parseProblem(const json::parse_error& error) {
-  std::string_view text = error.what();
-  if (auto tagEnd = text.find("] "); tagEnd != std::string_view::npos)
-    text.remove_prefix(tagEnd + 2);
-  std::string printable;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    printable += byte < 0x20 || byte == 0x7f ? fmt::format("\\x{:02x}", byte) : std::string(1, c);
-  }
-  return printable;
-}
-
 }  // namespace
 
 void setSettingsFaultHook(std::function<bool(SettingsStep)> hook) {
@@ -150,21 +115,9 @@ void Settings::load() {
   fs::file_status status = fs::symlink_status(file_, ec);
   if (status.type() == fs::file_type::not_found) return;  // first run
 
-  std::string bytes;
-  std::string problem;
-  if (!readWholeFile(file_, bytes, problem)) {
-    moveAside(problem);
-    return;
-  }
   json root;
-  try {
-    root = json::parse(bytes);
-  } catch (const json::parse_error& error) {
-    moveAside(fmt::format("is not valid JSON: {}", parseProblem(error)));
-    return;
-  }
-  if (!root.is_object()) {
-    moveAside(fmt::format("holds a JSON {} instead of an object", root.type_name()));
+  if (JsonRead read = readJsonFile(file_, root); !read) {
+    moveAside(read.problem);
     return;
   }
 
@@ -224,7 +177,7 @@ void Settings::moveAside(const std::string& problem) {
   std::string failure = "no free backup name";
   if (pathIsFree(backup)) {
     if (!injectedFault(SettingsStep::MoveAside) && ::rename(file_.c_str(), backup.c_str()) == 0) {
-      logError("settings: {} {}; moved it to {} and starting with empty settings", file_.string(),
+      logError("settings: {}: {}; moved it to {} and starting with empty settings", file_.string(),
                problem, backup.string());
       return;
     }
@@ -232,7 +185,7 @@ void Settings::moveAside(const std::string& problem) {
   }
   saveBlocked_ = true;
   logError(
-      "settings: {} {}; it could not be moved aside ({}), so settings will not be saved this run",
+      "settings: {}: {}; it could not be moved aside ({}), so settings will not be saved this run",
       file_.string(), problem, failure);
 }
 
@@ -289,8 +242,8 @@ void Settings::deleteAll() {
 bool Settings::save() {
   if (file_.empty()) return true;
   if (saveBlocked_) {
-    logErrorOnce(fmt::format(
-        "settings: not saving {}: its broken old contents are still in the way", file_.string()));
+    logErrorOnce("settings: not saving {}: its broken old contents are still in the way",
+                 file_.string());
     return false;
   }
 

@@ -175,8 +175,8 @@ TTF_Font* faceOf(Font& font, int pixelSize) {
   // SDL_ttf counts points at 72 dpi, so a point is a pixel here.
   TTF_Font* face = TTF_OpenFontIndex(font.file().string().c_str(), pixelSize, font.faceIndex());
   if (!face)
-    logErrorOnce(fmt::format("cannot open font file {} (face {}) at size {}: {}",
-                             font.file().string(), font.faceIndex(), pixelSize, TTF_GetError()));
+    logErrorOnce("cannot open font file {} (face {}) at size {}: {}", font.file().string(),
+                 font.faceIndex(), pixelSize, TTF_GetError());
   faces->bySize[pixelSize] = face;
   return face;
 }
@@ -248,8 +248,8 @@ void Text::render(const Key& key) {
     SDL_Surface* s =
         line.empty() ? nullptr : TTF_RenderUTF8_Blended(face, line.c_str(), {255, 255, 255, 255});
     if (!line.empty() && !s)
-      logErrorOnce(fmt::format("Text on \"{}\": cannot render {}: {}", object()->path(),
-                               logQuoted(line), TTF_GetError()));
+      logErrorOnce("Text on \"{}\": cannot render {}: {}", object()->path(), logQuoted(line),
+                   TTF_GetError());
     if (s) width = std::max(width, s->w);
     rows.push_back(s);
   }

@@ -4,6 +4,7 @@
 #include "engine/ui.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 

@@ -4,6 +4,8 @@
 // the platform bridges (Platform, PrivacyManager, LumoAds).
 #include "navigation/game_start_anim.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
