@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(PLAYROOM_SOURCE_DIR) / "assets";
 
 // Resource paths ("Sprite/Start/logo") of every file under a folder with one of the extensions.
-std::vector<std::string> resourcesUnder(const std::string& folder, std::initializer_list<const char*> exts) {
+std::vector<std::string> resourcesUnder(const std::string& folder,
+                                        std::initializer_list<const char*> exts) {
   std::vector<std::string> out;
   if (!fs::is_directory(kAssets / folder)) return out;
   for (auto& e : fs::recursive_directory_iterator(kAssets / folder)) {
@@ -106,16 +107,17 @@ TEST_F(ShippedAssets, EverySceneLoadsAndRunsASecondCleanly) {
 }
 
 TEST_F(ShippedAssets, TheSharedResourcesAreThere) {
-  std::vector<std::string> sprites = {"Sprite/Start/logo", "Sprite/Start/logo_zh", "Sprite/UI/home",
-                                      "Sprite/UI/random", "Sprite/UI/dot_on", "Sprite/UI/dot_off"};
+  std::vector<std::string> sprites = {"Sprite/Start/logo", "Sprite/Start/logo_zh",
+                                      "Sprite/UI/home",    "Sprite/UI/random",
+                                      "Sprite/UI/dot_on",  "Sprite/UI/dot_off"};
   for (int i = 1; i <= 60; ++i) sprites.push_back(fmt::format("Sprite/Menu/{:02}", i));
   for (auto& s : sprites) EXPECT_TRUE(engine().resources().sprite(s)) << s;
-  for (const char* a : {"Audio/Start/bgm", "Audio/Start/start", "Audio/Start/game", "Audio/Lizi/xiao",
-                        "Audio/Lizi/da", "Audio/Lizi/yan", "Audio/Lizi/buling", "Audio/Hit/1", "Audio/Hit/2",
-                        "Audio/Hit/3", "Audio/Hit/4"})
+  for (const char* a : {"Audio/Start/bgm", "Audio/Start/start", "Audio/Start/game",
+                        "Audio/Lizi/xiao", "Audio/Lizi/da", "Audio/Lizi/yan", "Audio/Lizi/buling",
+                        "Audio/Hit/1", "Audio/Hit/2", "Audio/Hit/3", "Audio/Hit/4"})
     EXPECT_TRUE(engine().resources().audio(a)) << a;
-  for (const char* t : {"Prefab/AudioManager", "Prefab/lizi/xiao", "Prefab/lizi/da", "Prefab/lizi/yanwu",
-                        "Prefab/lizi/buling"})
+  for (const char* t : {"Prefab/AudioManager", "Prefab/lizi/xiao", "Prefab/lizi/da",
+                        "Prefab/lizi/yanwu", "Prefab/lizi/buling"})
     EXPECT_TRUE(engine().resources().templ(t)) << t;
   EXPECT_TRUE(errors.empty()) << allErrors();
 }

@@ -27,8 +27,8 @@ class FrameLimiter {
  private:
   double period_;
   bool limiting_;
-  double deadline_ = -1;     // when the next frame may start, once limiting
-  double probeStart_ = -1;   // the start of the frames being watched
+  double deadline_ = -1;    // when the next frame may start, once limiting
+  double probeStart_ = -1;  // the start of the frames being watched
   int probed_ = 0;
 };
 

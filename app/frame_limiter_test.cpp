@@ -34,7 +34,8 @@ TEST(FrameLimiterTest, FramesNeverComeFasterThanTheDisplayShowsThem) {
       {"no vsync granted, a fast loop, 144 Hz", 144, false, 0.0005, 0, 144, true},
       {"an unknown rate is taken as 60 Hz", 0, false, 0.001, 0, 60, true},
       {"vsync granted but presents do not wait", 60, true, 0.0005, 0, 60, true},
-      {"vsync honoured: presents wait, the limiter stays out", 60, true, 0.002, 1 / 60.0 - 0.002, 60, false},
+      {"vsync honoured: presents wait, the limiter stays out", 60, true, 0.002, 1 / 60.0 - 0.002,
+       60, false},
       {"frames slower than the display are not slowed further", 60, false, 0.025, 0, 40, true},
   };
   for (const Case& c : cases) {

@@ -67,7 +67,8 @@ TEST_F(HeadlessRun, ScriptedTapPlaysTheButtonsSoundAndTheScreenshotShowsTheScene
   ASSERT_NE(shot, nullptr) << IMG_GetError();
   EXPECT_EQ(shot->w, 1080);
   EXPECT_EQ(shot->h, 1920);
-  Rgb corner = pixelAt(shot, 20, 20), middle = pixelAt(shot, 540, 960), dot = pixelAt(shot, 540, 1920 - 300);
+  Rgb corner = pixelAt(shot, 20, 20), middle = pixelAt(shot, 540, 960),
+      dot = pixelAt(shot, 540, 1920 - 300);
   EXPECT_GT(corner.r, 200);
   EXPECT_LT(corner.g, 60);  // the red background
   EXPECT_GT(middle.g, 150);
@@ -110,8 +111,10 @@ TEST_F(HeadlessRun, ScreenOfAnotherShapeKeepsTheLayoutInside) {
   ASSERT_EQ(code, 0);
   std::ifstream in(file("dump.json"));
   Json dump = Json::parse(in);
-  EXPECT_EQ(dump["objects"][1]["children"][0]["screenRect"], Json::array({0.0, 0.0, 1080.0, 2400.0}));
-  EXPECT_EQ(dump["objects"][1]["children"][1]["screenRect"], Json::array({340.0, 1000.0, 400.0, 400.0}));
+  EXPECT_EQ(dump["objects"][1]["children"][0]["screenRect"],
+            Json::array({0.0, 0.0, 1080.0, 2400.0}));
+  EXPECT_EQ(dump["objects"][1]["children"][1]["screenRect"],
+            Json::array({340.0, 1000.0, 400.0, 400.0}));
 }
 
 // With no display SDL falls back to a video driver that draws into memory;
@@ -125,8 +128,8 @@ TEST_F(HeadlessRun, WindowRunOnADriverThatShowsNothingStopsAndPointsToHeadless) 
     setenv("SDL_VIDEODRIVER", driver, 1);
     std::filesystem::remove(file("ev.jsonl"));
     std::string out;
-    int code = runPlayroom({"--assets", assets, "--scene", "smoke", "--events", file("ev.jsonl").string(),
-                            "--data", file("data").string()},
+    int code = runPlayroom({"--assets", assets, "--scene", "smoke", "--events",
+                            file("ev.jsonl").string(), "--data", file("data").string()},
                            &out);
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find(driver), std::string::npos) << out;

@@ -6,8 +6,8 @@
 
 namespace app {
 
-bool parseInputScript(const std::string& text, const std::string& file, std::vector<ScriptEvent>& out,
-                      std::string& error) {
+bool parseInputScript(const std::string& text, const std::string& file,
+                      std::vector<ScriptEvent>& out, std::string& error) {
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -51,16 +51,23 @@ bool parseInputScript(const std::string& text, const std::string& file, std::vec
                     ", not \"" + finger + "\"");
       e.finger = id;
     }
-    if (!std::isfinite(e.seconds) || e.seconds < 0 || !std::isfinite(e.position.x) || !std::isfinite(e.position.y))
+    if (!std::isfinite(e.seconds) || e.seconds < 0 || !std::isfinite(e.position.x) ||
+        !std::isfinite(e.position.y))
       return fail("the time must be 0 or more and the position finite");
     if (e.seconds < last) return fail("events must be in time order");
     last = e.seconds;
-    if (kind == "down") e.kind = ScriptEvent::Kind::Down;
-    else if (kind == "move") e.kind = ScriptEvent::Kind::Move;
-    else if (kind == "up") e.kind = ScriptEvent::Kind::Up;
-    else if (kind == "cancel") e.kind = ScriptEvent::Kind::Cancel;
-    else if (kind == "tap") e.kind = ScriptEvent::Kind::Tap;
-    else return fail("unknown event \"" + kind + "\"");
+    if (kind == "down")
+      e.kind = ScriptEvent::Kind::Down;
+    else if (kind == "move")
+      e.kind = ScriptEvent::Kind::Move;
+    else if (kind == "up")
+      e.kind = ScriptEvent::Kind::Up;
+    else if (kind == "cancel")
+      e.kind = ScriptEvent::Kind::Cancel;
+    else if (kind == "tap")
+      e.kind = ScriptEvent::Kind::Tap;
+    else
+      return fail("unknown event \"" + kind + "\"");
     out.push_back(e);
   }
   return true;

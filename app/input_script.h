@@ -26,8 +26,8 @@ struct ScriptEvent {
 
 // Parses a whole script. Lines must be in time order. On a bad line returns
 // false with "FILE:LINE: reason" in `error`.
-bool parseInputScript(const std::string& text, const std::string& file, std::vector<ScriptEvent>& out,
-                      std::string& error);
+bool parseInputScript(const std::string& text, const std::string& file,
+                      std::vector<ScriptEvent>& out, std::string& error);
 
 // Feeds one event to the device. Finger 0 is the pointer: the mouse on a
 // desktop device, the touch of id 0 on a handheld one. Any other finger is

@@ -78,8 +78,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
-          w < 16 || h < 16 || w > 16384 || h > 16384) {
+      if (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
+          !parseNumber(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
         error = "--screen wants WIDTHxHEIGHT in pixels (16 to 16384), not \"" + v + "\"";
         return std::nullopt;
       }
@@ -144,7 +144,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       auto colon = v.find(':');
       Screenshot shot;
-      if (colon == std::string::npos || colon + 1 >= v.size() || !parseSeconds(v.substr(0, colon), shot.seconds)) {
+      if (colon == std::string::npos || colon + 1 >= v.size() ||
+          !parseSeconds(v.substr(0, colon), shot.seconds)) {
         error = "--screenshot wants SECONDS:FILE, not \"" + v + "\"";
         return std::nullopt;
       }

@@ -9,12 +9,14 @@ namespace {
 
 TEST(OptionsTest, EveryFlagIsRead) {
   std::string error;
-  auto o = parseOptions({"--headless", "--assets", "a", "--data", "d", "--scene", "10", "--screen", "1080x2400",
-                         "--lang", "zh", "--platform", "android", "--device", "handheld", "--seed", "42",
-                         "--fps", "30", "--frames", "90", "--input", "in.txt", "--screenshot", "1.5:one.png",
-                         "--screenshot", "2:two.png", "--dump", "dump.json", "--events", "ev.jsonl", "--date",
-                         "12/23/26", "--consent", "refuse", "--fullscreen"},
-                        error);
+  auto o = parseOptions(
+      {"--headless",  "--assets",     "a",         "--data",    "d",         "--scene",
+       "10",          "--screen",     "1080x2400", "--lang",    "zh",        "--platform",
+       "android",     "--device",     "handheld",  "--seed",    "42",        "--fps",
+       "30",          "--frames",     "90",        "--input",   "in.txt",    "--screenshot",
+       "1.5:one.png", "--screenshot", "2:two.png", "--dump",    "dump.json", "--events",
+       "ev.jsonl",    "--date",       "12/23/26",  "--consent", "refuse",    "--fullscreen"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->scene, "10");
@@ -68,8 +70,9 @@ TEST(OptionsTest, BadFlagsAreRefusedWithAReason) {
 TEST(InputScriptTest, ParsesEventsAndComments) {
   std::vector<ScriptEvent> events;
   std::string error;
-  ASSERT_TRUE(parseInputScript("# a drag\n0.5 down 10 20\n0.6 move 30.5 40 # halfway\n\n1 up 50 60\n1 tap 1 2\n",
-                               "in.txt", events, error))
+  ASSERT_TRUE(parseInputScript(
+      "# a drag\n0.5 down 10 20\n0.6 move 30.5 40 # halfway\n\n1 up 50 60\n1 tap 1 2\n", "in.txt",
+      events, error))
       << error;
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[1].kind, ScriptEvent::Kind::Move);
@@ -183,7 +186,8 @@ TEST(InputScriptTest, TouchPhasesFollowTheFinger) {
   input.beginFrame();
   EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Began);
   input.beginFrame();
-  EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Stationary) << "a resting finger is not moving";
+  EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Stationary)
+      << "a resting finger is not moving";
   input.touchMove(0, {5, 1});
   input.beginFrame();
   EXPECT_EQ(input.touch(0).phase, engine::TouchPhase::Moved);

@@ -91,7 +91,8 @@ bool startScene(engine::Engine& engine, const Options& o) {
   // before the scene asks for them.
   if (name != kFirstScene && name != "Start") startWithoutTitle();
   if (!engine.scenes().loadNow(name)) {
-    std::fprintf(stderr, "playroom: scene \"%s\" could not be loaded (see the log above)\n", name.c_str());
+    std::fprintf(stderr, "playroom: scene \"%s\" could not be loaded (see the log above)\n",
+                 name.c_str());
     return false;
   }
   return true;
@@ -99,8 +100,9 @@ bool startScene(engine::Engine& engine, const Options& o) {
 
 bool writeDump(engine::Engine& engine, const std::string& file) {
   if (file.empty()) return true;
-  auto json = engine::dumpWorld(engine.world(), engine.scenes().activeName(),
-                                [&](const engine::Object& o) { return engine::screenRectOf(engine, o); });
+  auto json =
+      engine::dumpWorld(engine.world(), engine.scenes().activeName(),
+                        [&](const engine::Object& o) { return engine::screenRectOf(engine, o); });
   std::ofstream out(file, std::ios::binary);
   out << json.dump(2) << '\n';
   if (!out) {
@@ -132,7 +134,8 @@ int runHeadless(const Options& o) {
   if (!readScript(o, script)) return 2;
   MediaLibraries media;
   engine::Engine engine(configFrom(o, o.screenWidth.value_or(1080), o.screenHeight.value_or(1920)));
-  engine.setLinkOpener([](const std::string&) { return true; });  // recorded in the events file only
+  engine.setLinkOpener(
+      [](const std::string&) { return true; });  // recorded in the events file only
   engine::installAudio(engine, /*muted=*/true);
   // Background loads finish on the game clock, so a run repeats exactly.
   engine.scenes().setBackgroundLoadsOnGameClock(true);
@@ -141,11 +144,14 @@ int runHeadless(const Options& o) {
   const double dt = 1.0 / o.fps;
   const long long total = o.frames ? *o.frames : std::llround(o.seconds.value_or(10.0) * o.fps);
   auto shots = o.screenshots;
-  std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
+  std::stable_sort(shots.begin(), shots.end(),
+                   [](auto& a, auto& b) { return a.seconds < b.seconds; });
   std::unique_ptr<engine::HeadlessRenderer> renderer;
   int failures = 0;
   auto shoot = [&](const Screenshot& s) {
-    if (!renderer) renderer = std::make_unique<engine::HeadlessRenderer>(engine.screenWidth(), engine.screenHeight());
+    if (!renderer)
+      renderer =
+          std::make_unique<engine::HeadlessRenderer>(engine.screenWidth(), engine.screenHeight());
     renderer->render(engine);
     if (!renderer->savePng(s.file)) {
       std::fprintf(stderr, "playroom: cannot write the screenshot %s\n", s.file.c_str());
@@ -160,10 +166,12 @@ int runHeadless(const Options& o) {
     while (nextEvent < script.size() && script[nextEvent].seconds <= frameTime + kEpsilon)
       feedEvent(engine.input(), o.device, script[nextEvent++]);
     engine.frame(static_cast<float>(dt));
-    while (nextShot < shots.size() && shots[nextShot].seconds <= frameTime + kEpsilon) shoot(shots[nextShot++]);
+    while (nextShot < shots.size() && shots[nextShot].seconds <= frameTime + kEpsilon)
+      shoot(shots[nextShot++]);
   }
   for (; nextShot < shots.size(); ++nextShot) {
-    engine::logWarning("screenshot at {} s is past the end of the run; taken at the end", shots[nextShot].seconds);
+    engine::logWarning("screenshot at {} s is past the end of the run; taken at the end",
+                       shots[nextShot].seconds);
     shoot(shots[nextShot]);
   }
   if (!writeDump(engine, o.dumpFile)) ++failures;
@@ -218,14 +226,17 @@ int runWindow(const Options& o) {
       "Run it headless instead, for example:\n"
       "  playroom --headless --seconds 5 --screenshot 4:shot.png\n";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "playroom: no display to open a window on (%s).\n%s", SDL_GetError(), headlessHint);
+    std::fprintf(stderr, "playroom: no display to open a window on (%s).\n%s", SDL_GetError(),
+                 headlessHint);
     return 1;
   }
   // With no display SDL falls back to a driver that draws into memory: the
   // window would run unseen and never be closed.
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && videoDriverShowsNothing(driver)) {
-    std::fprintf(stderr, "playroom: no display to open a window on (SDL's \"%s\" video driver shows nothing).\n%s",
-                 driver, headlessHint);
+    std::fprintf(
+        stderr,
+        "playroom: no display to open a window on (SDL's \"%s\" video driver shows nothing).\n%s",
+        driver, headlessHint);
     SDL_Quit();
     return 1;
   }
@@ -239,12 +250,14 @@ int runWindow(const Options& o) {
   initialSize(o, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  win.window = SDL_CreateWindow("Playroom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  win.window =
+      SDL_CreateWindow("Playroom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!win.window) {
     std::fprintf(stderr, "playroom: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
-  win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  win.renderer =
+      SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
   if (!win.renderer) {
     std::fprintf(stderr, "playroom: cannot draw in the window: %s\n", SDL_GetError());
@@ -254,7 +267,8 @@ int runWindow(const Options& o) {
   SDL_GetRendererInfo(win.renderer, &info);
   SDL_DisplayMode mode{};
   int display = SDL_GetWindowDisplayIndex(win.window);
-  double refresh = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+  double refresh =
+      SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
   FrameLimiter limiter(refresh, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
   int pw = w, ph = h;
   SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
@@ -272,7 +286,9 @@ int runWindow(const Options& o) {
     pointer.setSizes(ww, wh, engine.screenWidth(), engine.screenHeight());
   };
   sizes();
-  auto seconds = [] { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); };
+  auto seconds = [] {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency();
+  };
   double last = seconds();
   const double started = last;
   size_t nextEvent = 0;
@@ -295,7 +311,8 @@ int runWindow(const Options& o) {
       pointer.handle(e);
     }
     double now = seconds();
-    double dt = std::clamp(now - last, 0.0, 0.1);  // a stall (a dragged window) is not a jump in the game
+    double dt =
+        std::clamp(now - last, 0.0, 0.1);  // a stall (a dragged window) is not a jump in the game
     last = now;
     double gameTime = engine.world().time().time + dt;
     while (nextEvent < script.size() && script[nextEvent].seconds <= gameTime)

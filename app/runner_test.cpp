@@ -8,7 +8,8 @@ namespace app {
 namespace {
 
 TEST(RunnerTest, OnlyDriversThatShowNothingStopAWindowRun) {
-  for (const char* driver : {"offscreen", "dummy"}) EXPECT_TRUE(videoDriverShowsNothing(driver)) << driver;
+  for (const char* driver : {"offscreen", "dummy"})
+    EXPECT_TRUE(videoDriverShowsNothing(driver)) << driver;
   for (const char* driver : {"x11", "wayland", "KMSDRM", "windows", "cocoa", "android", ""})
     EXPECT_FALSE(videoDriverShowsNothing(driver)) << driver;
 }

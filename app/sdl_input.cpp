@@ -26,7 +26,8 @@ engine::Vec2 SdlInput::fromFinger(float x, float y) const {
 int SdlInput::fingerId(SDL_FingerID finger) {
   if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second.id;
   int id = 0;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.second.id == id; })) ++id;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.second.id == id; }))
+    ++id;
   fingers_[finger] = {id, {}};
   return id;
 }

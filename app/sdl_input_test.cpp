@@ -19,7 +19,8 @@ using engine::Vec2;
 // The window is 540 x 960 points showing a 1080 x 1920 pixel screen.
 constexpr int kWindowW = 540, kWindowH = 960, kScreenW = 1080, kScreenH = 1920;
 
-SDL_Event mouseButton(bool down, int x, int y, bool fromTouch = false, Uint8 button = SDL_BUTTON_LEFT) {
+SDL_Event mouseButton(bool down, int x, int y, bool fromTouch = false,
+                      Uint8 button = SDL_BUTTON_LEFT) {
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.which = fromTouch ? SDL_TOUCH_MOUSEID : 0;
@@ -67,11 +68,16 @@ struct Seen {
 
 std::string phaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "still";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Canceled: return "cancelled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "still";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "cancelled";
   }
   return "?";
 }
@@ -91,7 +97,11 @@ struct Case {
 
 Seen frame(engine::Input& input) {
   input.beginFrame();
-  Seen s{input.mouseButtonDown(), input.mouseButton(), input.mouseButtonUp(), input.mousePosition(), {}};
+  Seen s{input.mouseButtonDown(),
+         input.mouseButton(),
+         input.mouseButtonUp(),
+         input.mousePosition(),
+         {}};
   for (const engine::Touch& t : input.touches())
     s.touches.push_back(std::to_string(t.id) + ":" + phaseName(t.phase) + "@" +
                         std::to_string(static_cast<int>(t.position.x)) + "," +
@@ -110,8 +120,17 @@ TEST(SdlInputTest, EveryDeviceReadsItsOwnPointerOnceAndLostReleasesAreMadeUp) {
         {{mouseButton(false, 150, 300)}, false, false, true, {}, {300, 1320}}}},
       {"desktop: a touch reads as SDL's mouse copy of it, its finger events are not counted again",
        D,
-       {{{finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), mouseButton(true, 270, 240, true)}, true, true, false, {}, {540, 1440}},
-        {{finger(SDL_FINGERUP, 7, 0.5f, 0.25f), mouseButton(false, 270, 240, true)}, false, false, true, {}}}},
+       {{{finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), mouseButton(true, 270, 240, true)},
+         true,
+         true,
+         false,
+         {},
+         {540, 1440}},
+        {{finger(SDL_FINGERUP, 7, 0.5f, 0.25f), mouseButton(false, 270, 240, true)},
+         false,
+         false,
+         true,
+         {}}}},
       {"desktop: other buttons are not the pointer",
        D,
        {{{mouseButton(true, 10, 10, false, SDL_BUTTON_RIGHT)}, false, false, false, {}},
@@ -128,21 +147,52 @@ TEST(SdlInputTest, EveryDeviceReadsItsOwnPointerOnceAndLostReleasesAreMadeUp) {
         {{focusLost()}, false, false, true, {}, {100, 1800}}}},
       {"handheld: a finger is touch 0 at its normalised place; SDL's mouse copy is not counted",
        H,
-       {{{finger(SDL_FINGERDOWN, 42, 0.25f, 0.5f), mouseButton(true, 135, 480, true)}, false, false, false, {"0:began@270,960"}},
-        {{finger(SDL_FINGERMOTION, 42, 0.5f, 0.75f), mouseMotion(270, 720, true, true)}, false, false, false, {"0:moved@540,480"}},
-        {{finger(SDL_FINGERUP, 42, 0.5f, 0.75f), mouseButton(false, 270, 720, true)}, false, false, false, {"0:ended@540,480"}},
+       {{{finger(SDL_FINGERDOWN, 42, 0.25f, 0.5f), mouseButton(true, 135, 480, true)},
+         false,
+         false,
+         false,
+         {"0:began@270,960"}},
+        {{finger(SDL_FINGERMOTION, 42, 0.5f, 0.75f), mouseMotion(270, 720, true, true)},
+         false,
+         false,
+         false,
+         {"0:moved@540,480"}},
+        {{finger(SDL_FINGERUP, 42, 0.5f, 0.75f), mouseButton(false, 270, 720, true)},
+         false,
+         false,
+         false,
+         {"0:ended@540,480"}},
         {{}, false, false, false, {}}}},
       {"handheld: two fingers get ids 0 and 1, and a freed id is given again",
        H,
        {{{finger(SDL_FINGERDOWN, 100, 0.1f, 0.1f)}, false, false, false, {"0:began@108,1728"}},
-        {{finger(SDL_FINGERDOWN, 200, 0.9f, 0.9f)}, false, false, false, {"0:still@108,1728", "1:began@972,192"}},
-        {{finger(SDL_FINGERUP, 100, 0.1f, 0.1f)}, false, false, false, {"0:ended@108,1728", "1:still@972,192"}},
-        {{finger(SDL_FINGERDOWN, 300, 0.5f, 0.5f)}, false, false, false, {"1:still@972,192", "0:began@540,960"}},
-        {{finger(SDL_FINGERUP, 200, 0.9f, 0.9f), finger(SDL_FINGERUP, 300, 0.5f, 0.5f)}, false, false, false,
+        {{finger(SDL_FINGERDOWN, 200, 0.9f, 0.9f)},
+         false,
+         false,
+         false,
+         {"0:still@108,1728", "1:began@972,192"}},
+        {{finger(SDL_FINGERUP, 100, 0.1f, 0.1f)},
+         false,
+         false,
+         false,
+         {"0:ended@108,1728", "1:still@972,192"}},
+        {{finger(SDL_FINGERDOWN, 300, 0.5f, 0.5f)},
+         false,
+         false,
+         false,
+         {"1:still@972,192", "0:began@540,960"}},
+        {{finger(SDL_FINGERUP, 200, 0.9f, 0.9f), finger(SDL_FINGERUP, 300, 0.5f, 0.5f)},
+         false,
+         false,
+         false,
          {"1:ended@972,192", "0:ended@540,960"}}}},
       {"handheld: a finger the window never saw go down is ignored",
        H,
-       {{{finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f), finger(SDL_FINGERUP, 5, 0.5f, 0.5f)}, false, false, false, {}}}},
+       {{{finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f), finger(SDL_FINGERUP, 5, 0.5f, 0.5f)},
+         false,
+         false,
+         false,
+         {}}}},
       {"handheld: a real mouse stands in for touch 0, moving only while pressed",
        H,
        {{{mouseMotion(100, 100, false)}, false, false, false, {}},
@@ -151,7 +201,10 @@ TEST(SdlInputTest, EveryDeviceReadsItsOwnPointerOnceAndLostReleasesAreMadeUp) {
         {{mouseButton(false, 200, 100)}, false, false, false, {"0:ended@400,1720"}}}},
       {"handheld: losing focus cancels the fingers still down",
        H,
-       {{{finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.25f, 0.25f)}, false, false, false,
+       {{{finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), finger(SDL_FINGERDOWN, 2, 0.25f, 0.25f)},
+         false,
+         false,
+         false,
          {"0:began@540,960", "1:began@270,1440"}},
         {{focusLost()}, false, false, false, {"0:cancelled@540,960", "1:cancelled@270,1440"}},
         {{finger(SDL_FINGERUP, 1, 0.5f, 0.5f)}, false, false, false, {}}}},

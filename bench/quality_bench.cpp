@@ -129,8 +129,9 @@ const bool registered = [] {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     for (bool cold : {true, false})
-      benchmark::RegisterBenchmark(((cold ? "BM_SceneVisitCold/" : "BM_SceneVisitWarm/") + scene).c_str(),
-                                   visitScene, scene, cold)
+      benchmark::RegisterBenchmark(
+          ((cold ? "BM_SceneVisitCold/" : "BM_SceneVisitWarm/") + scene).c_str(), visitScene, scene,
+          cold)
           ->Iterations(10)
           ->Unit(benchmark::kMillisecond);
   }

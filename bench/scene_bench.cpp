@@ -18,12 +18,15 @@ class PollingReceiver : public Component {
   ENGINE_COMPONENT(PollingReceiver, Component)
  public:
   int presses = 0;
-  static void describe(TypeBuilder<PollingReceiver>& t) { t.field("presses", &PollingReceiver::presses); }
+  static void describe(TypeBuilder<PollingReceiver>& t) {
+    t.field("presses", &PollingReceiver::presses);
+  }
 
  protected:
   void update() override {
     auto& in = Engine::get().input();
-    if (in.mouseButtonDown() || (in.touchCount() > 0 && in.touch(0).phase == TouchPhase::Began)) ++presses;
+    if (in.mouseButtonDown() || (in.touchCount() > 0 && in.touch(0).phase == TouchPhase::Began))
+      ++presses;
   }
 };
 ENGINE_REGISTER_COMPONENT(PollingReceiver)
@@ -37,15 +40,18 @@ std::string bigScene() {
     for (int r = 0; r < 9; ++r) {
       Json pieces = Json::array();
       for (int c = 0; c < 10; ++c) {
-        Json piece = {{"name", "piece" + std::to_string(made)},
-                      {"rect", {{"anchoredPosition", {c * 100, r * 100}}, {"sizeDelta", {90, 90}}}}};
+        Json piece = {
+            {"name", "piece" + std::to_string(made)},
+            {"rect", {{"anchoredPosition", {c * 100, r * 100}}, {"sizeDelta", {90, 90}}}}};
         if (made % 5 == 0) piece["components"] = Json::array({{{"type", "PollingReceiver"}}});
         pieces.push_back(piece);
         ++made;
       }
-      rows.push_back({{"name", "row" + std::to_string(r)}, {"rect", Json::object()}, {"children", pieces}});
+      rows.push_back(
+          {{"name", "row" + std::to_string(r)}, {"rect", Json::object()}, {"children", pieces}});
     }
-    panels.push_back({{"name", "panel" + std::to_string(p)}, {"rect", Json::object()}, {"children", rows}});
+    panels.push_back(
+        {{"name", "panel" + std::to_string(p)}, {"rect", Json::object()}, {"children", rows}});
   }
   // 450 pieces + 45 rows + 5 panels = 500 objects.
   return Json{{"objects", panels}}.dump();

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -81,7 +81,8 @@ AudioSystem::~AudioSystem() {
 bool AudioSystem::loadClip(AudioClip& clip, std::string& error) {
   // The mixer's decoders are not safe to share between threads (see the
   // constructor); clips are decoded where the device was opened.
-  assert(std::this_thread::get_id() == thread_ && "clips are decoded on the thread that made the engine");
+  assert(std::this_thread::get_id() == thread_ &&
+         "clips are decoded on the thread that made the engine");
   if (std::this_thread::get_id() != thread_) {
     error = "asked for off the thread that opened the sound device";
     return false;

@@ -78,8 +78,8 @@ class AudioSystem {
 
   Engine& engine_;
   bool deviceOpen_ = false;
-  bool oggDecoder_ = false;   // Mix_Init granted the Ogg decoder
-  std::thread::id thread_;    // the one that opened the device and decodes clips
+  bool oggDecoder_ = false;  // Mix_Init granted the Ogg decoder
+  std::thread::id thread_;   // the one that opened the device and decodes clips
   bool muted_ = false;
   int frequency_ = 0;
   int frameBytes_ = 0;  // bytes of one sample frame in the device's format

@@ -67,26 +67,29 @@ const Bytes kAudio(40, 0x55);  // a packet's worth of stand-in audio data
 struct OggCase {
   const char* name;
   Bytes bytes;
-  float seconds;  // when measured
+  float seconds;      // when measured
   const char* error;  // a word of the reason when not
 };
 
 TEST(AudioFormatsTest, OggLengthComesFromTheFirstAndLastPagesOfOneStream) {
   const OggCase cases[] = {
-      {"vorbis", join({oggPage(0, 7, vorbisHeader(44100)), oggPage(88200, 7, kAudio)}), 2.0f, nullptr},
+      {"vorbis", join({oggPage(0, 7, vorbisHeader(44100)), oggPage(88200, 7, kAudio)}), 2.0f,
+       nullptr},
       {"vorbis at 22 kHz over three pages",
-       join({oggPage(0, 7, vorbisHeader(22050)), oggPage(11025, 7, kAudio), oggPage(33075, 7, kAudio)}),
+       join({oggPage(0, 7, vorbisHeader(22050)), oggPage(11025, 7, kAudio),
+             oggPage(33075, 7, kAudio)}),
        1.5f, nullptr},
       {"opus counts 48 kHz after its pre-skip",
        join({oggPage(0, 9, opusHeader(312)), oggPage(48000 + 312, 9, kAudio)}), 1.0f, nullptr},
-      {"opus shorter than its pre-skip", join({oggPage(0, 9, opusHeader(312)), oggPage(100, 9, kAudio)}),
-       0.0f, nullptr},
+      {"opus shorter than its pre-skip",
+       join({oggPage(0, 9, opusHeader(312)), oggPage(100, 9, kAudio)}), 0.0f, nullptr},
       {"a last page that ends no packet is passed over",
        join({oggPage(0, 7, vorbisHeader(44100)), oggPage(44100, 7, kAudio),
              oggPage(kNoPosition, 7, kAudio)}),
        1.0f, nullptr},
       {"a page of another stream at the end is passed over",
-       join({oggPage(0, 7, vorbisHeader(44100)), oggPage(22050, 7, kAudio), oggPage(999999, 8, kAudio)}),
+       join({oggPage(0, 7, vorbisHeader(44100)), oggPage(22050, 7, kAudio),
+             oggPage(999999, 8, kAudio)}),
        0.5f, nullptr},
       {"a cut-off last page is passed over",
        [] {
@@ -96,17 +99,21 @@ TEST(AudioFormatsTest, OggLengthComesFromTheFirstAndLastPagesOfOneStream) {
          return b;
        }(),
        1.0f, nullptr},
-      {"truncated first page", [] {
+      {"truncated first page",
+       [] {
          Bytes b = oggPage(0, 7, vorbisHeader(44100));
          b.resize(30);
          return b;
        }(),
        0, "first Ogg page"},
-      {"theora", join({oggPage(0, 7, Bytes{0x80, 't', 'h', 'e', 'o', 'r', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-                       oggPage(100, 7, kAudio)}),
+      {"theora",
+       join({oggPage(0, 7, Bytes{0x80, 't', 'h', 'e', 'o', 'r', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+             oggPage(100, 7, kAudio)}),
        0, "neither Vorbis nor Opus"},
-      {"no sample rate", join({oggPage(0, 7, vorbisHeader(0)), oggPage(100, 7, kAudio)}), 0, "sample rate"},
-      {"no end position", join({oggPage(kNoPosition, 7, vorbisHeader(44100))}), 0, "no end position"},
+      {"no sample rate", join({oggPage(0, 7, vorbisHeader(0)), oggPage(100, 7, kAudio)}), 0,
+       "sample rate"},
+      {"no end position", join({oggPage(kNoPosition, 7, vorbisHeader(44100))}), 0,
+       "no end position"},
   };
   for (const OggCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +136,8 @@ TEST(AudioFormatsTest, WavLengthIsFramesOverRateInEveryLayout) {
     int rate, channels;
     double seconds;
   };
-  for (WavCase w : {WavCase{22050, 1, 0.5}, WavCase{44100, 2, 1.25}, WavCase{8000, 1, 0.1}, WavCase{48000, 2, 0.75}}) {
+  for (WavCase w : {WavCase{22050, 1, 0.5}, WavCase{44100, 2, 1.25}, WavCase{8000, 1, 0.1},
+                    WavCase{48000, 2, 0.75}}) {
     SCOPED_TRACE(std::to_string(w.rate) + " Hz, " + std::to_string(w.channels) + " channels");
     auto file = dir.path() / ("tone" + std::to_string(w.rate) + ".wav");
     ASSERT_TRUE(testing::writeWav(file, w.seconds, w.rate, w.channels));
@@ -158,7 +166,8 @@ TEST(AudioFormatsTest, OtherBytesAndMissingFilesAreRefusedWithAReason) {
     SCOPED_TRACE(c.name);
     float seconds = 0;
     std::string error;
-    EXPECT_FALSE(measureAudioFile(dir.write(std::string("broken/") + c.name + ".wav", c.bytes), seconds, error));
+    EXPECT_FALSE(measureAudioFile(dir.write(std::string("broken/") + c.name + ".wav", c.bytes),
+                                  seconds, error));
     EXPECT_FALSE(error.empty());
     if (c.error) {
       EXPECT_NE(error.find(c.error), std::string::npos) << error;

@@ -440,7 +440,8 @@ TEST(AudioWithoutDeviceTest, ClipsAreMeasuredAndPlayByTheClockUnheard) {
 TEST_F(AudioTest, AnOggDecoderThatCannotBeHadIsLoggedOnceAndOggClipsAreMeasured) {
   engine.reset();
   resetLogOnce();
-  fs::copy_file(fs::path(PLAYROOM_SOURCE_DIR) / "assets/Audio/3/2.ogg", dir.path() / "Audio/test/rain.ogg");
+  fs::copy_file(fs::path(PLAYROOM_SOURCE_DIR) / "assets/Audio/3/2.ogg",
+                dir.path() / "Audio/test/rain.ogg");
   std::vector<std::string> errors;
   ScopedLogSink sink([&](LogLevel level, std::string_view text) {
     if (level == LogLevel::Error) errors.emplace_back(text);
@@ -457,7 +458,8 @@ TEST_F(AudioTest, AnOggDecoderThatCannotBeHadIsLoggedOnceAndOggClipsAreMeasured)
     Engine e(c);
     installAudio(e, /*muted=*/false);
     SDL_SetHint("SDL_MIXER_DISABLE_OGG", "0");
-    if (!e.service<AudioSystem>().deviceOpen()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    if (!e.service<AudioSystem>().deviceOpen())
+      GTEST_SKIP() << "no audio device, not even SDL's dummy one";
     auto clip = e.resources().audio("Audio/test/rain");
     ASSERT_TRUE(clip) << (errors.empty() ? "" : errors.back());
     EXPECT_NEAR(clip->length(), expected, 0.002);

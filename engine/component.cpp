@@ -12,8 +12,12 @@ const ComponentType& Component::staticType() {
   return type;
 }
 
-World& Component::world() const { return object_->world(); }
-const std::string& Component::name() const { return object_->name(); }
+World& Component::world() const {
+  return object_->world();
+}
+const std::string& Component::name() const {
+  return object_->name();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -39,8 +43,12 @@ void Component::invoke(std::string method, float delay) {
   world().scheduler().callAfter(*this, std::move(method), now() + delay);
 }
 
-void Component::cancelInvoke() { world().scheduler().cancelCalls(*this); }
-void Component::cancelInvoke(std::string_view method) { world().scheduler().cancelCalls(*this, method); }
+void Component::cancelInvoke() {
+  world().scheduler().cancelCalls(*this);
+}
+void Component::cancelInvoke(std::string_view method) {
+  world().scheduler().cancelCalls(*this, method);
+}
 bool Component::isInvoking(std::string_view method) const {
   return world().scheduler().hasCall(*this, method);
 }
@@ -63,10 +71,18 @@ int Component::startRoutine(Routine routine) {
   return world().scheduler().startRoutine(*this, std::move(routine), now());
 }
 
-void Component::stopRoutine(int id) { world().scheduler().stopRoutine(id); }
-void Component::stopAllRoutines() { world().scheduler().stopRoutines(*this); }
+void Component::stopRoutine(int id) {
+  world().scheduler().stopRoutine(id);
+}
+void Component::stopAllRoutines() {
+  world().scheduler().stopRoutines(*this);
+}
 
-float Component::now() const { return world().time().time; }
-float Component::deltaTime() const { return world().time().deltaTime; }
+float Component::now() const {
+  return world().time().time;
+}
+float Component::deltaTime() const {
+  return world().time().deltaTime;
+}
 
 }  // namespace engine

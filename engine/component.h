@@ -62,7 +62,7 @@ class Component {
   // Runs even while this component is disabled or its object inactive;
   // dropped when the component is destroyed. An unknown name is logged.
   void invoke(std::string method, float delay);
-  void cancelInvoke();                        // all of this component's calls
+  void cancelInvoke();  // all of this component's calls
   void cancelInvoke(std::string_view method);
   bool isInvoking(std::string_view method) const;
   // Runs a registered operation by name now; false (and a log line) if none.
@@ -113,21 +113,23 @@ class Component {
 
 #include "engine/registry.h"
 
-#define ENGINE_COMPONENT(Class, Base)                                              \
- public:                                                                           \
-  using Super = Base;                                                              \
-  static const ::engine::ComponentType& staticType();                              \
-  const ::engine::ComponentType& type() const override { return staticType(); }    \
-                                                                                   \
+#define ENGINE_COMPONENT(Class, Base)                    \
+ public:                                                 \
+  using Super = Base;                                    \
+  static const ::engine::ComponentType& staticType();    \
+  const ::engine::ComponentType& type() const override { \
+    return staticType();                                 \
+  }                                                      \
+                                                         \
  private:
 
 // Registers a component class under its own name (the "type" of scene files).
 #define ENGINE_REGISTER_COMPONENT(Class) ENGINE_REGISTER_COMPONENT_AS(Class, #Class)
-#define ENGINE_REGISTER_COMPONENT_AS(Class, TypeName)                              \
-  const ::engine::ComponentType& Class::staticType() {                             \
-    static const ::engine::ComponentType& type =                                   \
-        ::engine::TypeRegistry::global().define<Class>(TypeName);                  \
-    return type;                                                                   \
-  }                                                                                \
+#define ENGINE_REGISTER_COMPONENT_AS(Class, TypeName)                                \
+  const ::engine::ComponentType& Class::staticType() {                               \
+    static const ::engine::ComponentType& type =                                     \
+        ::engine::TypeRegistry::global().define<Class>(TypeName);                    \
+    return type;                                                                     \
+  }                                                                                  \
   [[maybe_unused]] static const ::engine::ComponentType& engine_registered_##Class = \
       Class::staticType();

@@ -87,7 +87,9 @@ struct DrawContext {
   // For UI elements: the depth of their canvas. World objects use their z.
   float depth = 0;
   // Projects an object-local point of `o` to the screen.
-  Vec2 project(const Mat4& world, Vec3 local) const { return view.worldToScreen(world.transformPoint(local)); }
+  Vec2 project(const Mat4& world, Vec3 local) const {
+    return view.worldToScreen(world.transformPoint(local));
+  }
 };
 
 // A component that puts something into the draw list (sprites, images,

@@ -13,7 +13,9 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine* Engine::tryGet() { return gCurrent; }
+Engine* Engine::tryGet() {
+  return gCurrent;
+}
 
 Engine& Engine::get() {
   assert(gCurrent && "no Engine exists");
@@ -36,8 +38,9 @@ Engine::Engine(EngineConfig config)
   logSink_ = addLogSink([this](LogLevel level, std::string_view text) {
     events_.write("log", {{"level", logLevelName(level)}, {"text", std::string(text)}});
   });
-  settings_ = config_.dataDir.empty() ? std::make_unique<Settings>()
-                                      : std::make_unique<Settings>(config_.dataDir / "settings.json");
+  settings_ = config_.dataDir.empty()
+                  ? std::make_unique<Settings>()
+                  : std::make_unique<Settings>(config_.dataDir / "settings.json");
   world_ = std::make_unique<World>();
   scenes_ = std::make_unique<SceneManager>(*world_, config_.assetsDir);
   scenes_->beforeBuild = [this](const Json& objects) { resources_.prefetchPicturesOf(objects); };
@@ -89,7 +92,9 @@ void Engine::quit() {
 
 LinkVerdict Engine::openLink(const std::string& url) {
   LinkVerdict v = engine::openLink(url, linkOpener_);
-  const char* what = v == LinkVerdict::Opened ? "opened" : v == LinkVerdict::Refused ? "refused" : "failed";
+  const char* what = v == LinkVerdict::Opened    ? "opened"
+                     : v == LinkVerdict::Refused ? "refused"
+                                                 : "failed";
   events_.write("url", {{"url", url}, {"result", what}});
   return v;
 }

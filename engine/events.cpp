@@ -7,7 +7,9 @@
 
 namespace engine {
 
-EventLog::~EventLog() { close(); }
+EventLog::~EventLog() {
+  close();
+}
 
 bool EventLog::open(const std::filesystem::path& file) {
   close();

@@ -10,13 +10,27 @@ Vec2 Input::mousePosition() const {
   return mousePos_;
 }
 
-void Input::mouseMove(Vec2 p) { push({Kind::MouseMove, 0, p}); }
-void Input::mousePress(Vec2 p) { push({Kind::MousePress, 0, p}); }
-void Input::mouseRelease(Vec2 p) { push({Kind::MouseRelease, 0, p}); }
-void Input::touchDown(int id, Vec2 p) { push({Kind::TouchDown, id, p}); }
-void Input::touchMove(int id, Vec2 p) { push({Kind::TouchMove, id, p}); }
-void Input::touchUp(int id, Vec2 p) { push({Kind::TouchUp, id, p}); }
-void Input::touchCancel(int id, Vec2 p) { push({Kind::TouchCancel, id, p}); }
+void Input::mouseMove(Vec2 p) {
+  push({Kind::MouseMove, 0, p});
+}
+void Input::mousePress(Vec2 p) {
+  push({Kind::MousePress, 0, p});
+}
+void Input::mouseRelease(Vec2 p) {
+  push({Kind::MouseRelease, 0, p});
+}
+void Input::touchDown(int id, Vec2 p) {
+  push({Kind::TouchDown, id, p});
+}
+void Input::touchMove(int id, Vec2 p) {
+  push({Kind::TouchMove, id, p});
+}
+void Input::touchUp(int id, Vec2 p) {
+  push({Kind::TouchUp, id, p});
+}
+void Input::touchCancel(int id, Vec2 p) {
+  push({Kind::TouchCancel, id, p});
+}
 
 void Input::clear() {
   queue_.clear();
@@ -35,13 +49,16 @@ void Input::beginFrame() {
   bool mouseChanged = false;
   std::vector<int> touchChanged;
   auto findTouch = [&](int id) {
-    return std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    return std::find_if(touches_.begin(), touches_.end(),
+                        [&](const Touch& t) { return t.id == id; });
   };
   while (!queue_.empty()) {
     Raw r = queue_.front();
     bool transition = r.kind == Kind::MousePress || r.kind == Kind::MouseRelease ||
-                      r.kind == Kind::TouchDown || r.kind == Kind::TouchUp || r.kind == Kind::TouchCancel;
-    bool isMouse = r.kind == Kind::MousePress || r.kind == Kind::MouseRelease || r.kind == Kind::MouseMove;
+                      r.kind == Kind::TouchDown || r.kind == Kind::TouchUp ||
+                      r.kind == Kind::TouchCancel;
+    bool isMouse =
+        r.kind == Kind::MousePress || r.kind == Kind::MouseRelease || r.kind == Kind::MouseMove;
     // Once this pointer has pressed or released, the rest of its events
     // (moves too) wait a frame, so a press is seen where it happened.
     bool seen =
@@ -65,7 +82,9 @@ void Input::beginFrame() {
     }
     queue_.pop_front();
     switch (r.kind) {
-      case Kind::MouseMove: mousePos_ = r.pos; break;
+      case Kind::MouseMove:
+        mousePos_ = r.pos;
+        break;
       case Kind::MousePress:
         mousePos_ = r.pos;
         if (!mouseHeld_) mouseDown_ = true;
@@ -86,8 +105,10 @@ void Input::beginFrame() {
       }
       case Kind::TouchMove: {
         auto it = findTouch(r.id);
-        if (it != touches_.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
-          if (it->position != r.pos && it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        if (it != touches_.end() && it->phase != TouchPhase::Ended &&
+            it->phase != TouchPhase::Canceled) {
+          if (it->position != r.pos && it->phase != TouchPhase::Began)
+            it->phase = TouchPhase::Moved;
           it->position = r.pos;
         }
         break;

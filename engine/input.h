@@ -53,7 +53,15 @@ class Input {
   void clear();
 
  private:
-  enum class Kind { MouseMove, MousePress, MouseRelease, TouchDown, TouchMove, TouchUp, TouchCancel };
+  enum class Kind {
+    MouseMove,
+    MousePress,
+    MouseRelease,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel
+  };
   struct Raw {
     Kind kind;
     int id;

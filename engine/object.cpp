@@ -51,7 +51,8 @@ std::pair<std::string_view, int> splitPathSegment(std::string_view seg) {
       int index = 0;
       auto digits = seg.substr(open + 1, seg.size() - open - 2);
       auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-      if (ec == std::errc() && p == digits.data() + digits.size()) return {seg.substr(0, open), index};
+      if (ec == std::errc() && p == digits.data() + digits.size())
+        return {seg.substr(0, open), index};
     }
   }
   return {seg, 0};
@@ -152,7 +153,8 @@ namespace {
 bool sameLinearPart(const Mat4& a, const Mat4& b) {
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r)
-      if (std::fabs(a.m[c][r] - b.m[c][r]) > 1e-5f * std::max(1.f, std::fabs(b.m[c][r]))) return false;
+      if (std::fabs(a.m[c][r] - b.m[c][r]) > 1e-5f * std::max(1.f, std::fabs(b.m[c][r])))
+        return false;
   return true;
 }
 
@@ -234,7 +236,9 @@ void Object::setAnchoredPosition(Vec2 p) {
   if (rect_) rect_->anchoredPosition = p;
 }
 
-Mat4 Object::localMatrix() const { return Mat4::trs(localPosition(), euler_, scale_); }
+Mat4 Object::localMatrix() const {
+  return Mat4::trs(localPosition(), euler_, scale_);
+}
 
 Mat4 Object::worldMatrix() const {
   Mat4 m = localMatrix();

@@ -201,7 +201,10 @@ T* Object::getComponentInParent() const {
   return nullptr;
 }
 
-template <typename T> T* Component::getComponent() const { return object()->getComponent<T>(); }
+template <typename T>
+T* Component::getComponent() const {
+  return object()->getComponent<T>();
+}
 
 template <typename T>
 std::vector<T*> Object::getComponents() const {

@@ -426,7 +426,8 @@ void deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool ent
       else
         handler->onTriggerExit2D(*o);
     } catch (...) {  // reported, and the other handlers still hear of the touch
-      reportComponentFailure(c, enter ? "onTriggerEnter2D" : "onTriggerExit2D", std::current_exception(), true);
+      reportComponentFailure(c, enter ? "onTriggerEnter2D" : "onTriggerExit2D",
+                             std::current_exception(), true);
     }
   }
 }

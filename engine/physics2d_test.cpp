@@ -447,7 +447,9 @@ TEST_F(Physics2DTest, ATriggerHandlerThatThrowsIsReportedAndTheOtherSideStillHea
   Object* slot = box("Slot", {500, 0}, {120, 120}, true);
   Object* piece = box("Piece", {0, 0}, {100, 100});
   addBody(piece, BodyType2D::Kinematic);
-  record(slot)->onEnter = [](TouchRecorder2D&, Collider2D&) { throw std::logic_error("no plate here"); };
+  record(slot)->onEnter = [](TouchRecorder2D&, Collider2D&) {
+    throw std::logic_error("no plate here");
+  };
   record(piece);
   frames(1);
   piece->setWorldPosition({450, 0, 0});  // dragged onto the slot

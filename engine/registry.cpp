@@ -102,7 +102,9 @@ bool readFloat(const Json& j, float& v, LoadContext& ctx) {
 }
 }  // namespace
 
-bool readValue(const Json& j, float& v, LoadContext& ctx) { return readFloat(j, v, ctx); }
+bool readValue(const Json& j, float& v, LoadContext& ctx) {
+  return readFloat(j, v, ctx);
+}
 bool readValue(const Json& j, double& v, LoadContext&) {
   if (!j.is_number()) return false;
   v = j.get<double>();
@@ -186,14 +188,30 @@ bool readValue(const Json& j, std::shared_ptr<Font>& v, LoadContext&) {
   return readResource(j, v, [](Resources& r, const std::string& p) { return r.font(p); });
 }
 
-Json writeValue(bool v, const SaveContext&) { return v; }
-Json writeValue(int v, const SaveContext&) { return v; }
-Json writeValue(float v, const SaveContext&) { return v; }
-Json writeValue(double v, const SaveContext&) { return v; }
-Json writeValue(const std::string& v, const SaveContext&) { return v; }
-Json writeValue(Vec2 v, const SaveContext&) { return Json::array({v.x, v.y}); }
-Json writeValue(Vec3 v, const SaveContext&) { return Json::array({v.x, v.y, v.z}); }
-Json writeValue(Color v, const SaveContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json writeValue(bool v, const SaveContext&) {
+  return v;
+}
+Json writeValue(int v, const SaveContext&) {
+  return v;
+}
+Json writeValue(float v, const SaveContext&) {
+  return v;
+}
+Json writeValue(double v, const SaveContext&) {
+  return v;
+}
+Json writeValue(const std::string& v, const SaveContext&) {
+  return v;
+}
+Json writeValue(Vec2 v, const SaveContext&) {
+  return Json::array({v.x, v.y});
+}
+Json writeValue(Vec3 v, const SaveContext&) {
+  return Json::array({v.x, v.y, v.z});
+}
+Json writeValue(Color v, const SaveContext&) {
+  return Json::array({v.r, v.g, v.b, v.a});
+}
 Json writeValue(const std::shared_ptr<Sprite>& v, const SaveContext&) {
   return v ? Json(v->path()) : Json(nullptr);
 }
@@ -410,7 +428,9 @@ std::string refPath(const Object* o, const SaveContext& ctx) {
 }
 
 namespace detail {
-Object* objectOf(Component* c) { return c->object(); }
+Object* objectOf(Component* c) {
+  return c->object();
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -61,7 +61,7 @@ struct ValueCodec;
 
 struct FieldInfo {
   std::string name;
-  std::string (*typeName)();  // for messages and docs: "float", "list of Sprite"
+  std::string (*typeName)();                // for messages and docs: "float", "list of Sprite"
   const ValueCodec* codec = nullptr;        // how values of the field's type convert
   std::function<void*(Component&)> locate;  // the field inside a component of its class
   std::function<void(Component&, const Component&, const CopyContext&)> copy;
@@ -118,10 +118,10 @@ class TypeRegistry {
 template <typename E>
 struct EnumNames;  // specialise with: static constexpr std::array names{...};
 
-#define ENGINE_ENUM(Enum, ...)                                  \
-  template <>                                                   \
-  struct engine::EnumNames<Enum> {                              \
-    static constexpr std::array names{__VA_ARGS__};             \
+#define ENGINE_ENUM(Enum, ...)                      \
+  template <>                                       \
+  struct engine::EnumNames<Enum> {                  \
+    static constexpr std::array names{__VA_ARGS__}; \
   };
 
 bool readValue(const Json& j, bool& v, LoadContext&);
@@ -349,32 +349,47 @@ void copyAny(T& dst, const T& src, const CopyContext& ctx) {
 
 template <typename T>
 std::string FieldTraits<T>::name() {
-  if constexpr (std::is_same_v<T, bool>) return "bool";
-  else if constexpr (std::is_same_v<T, int>) return "int";
-  else if constexpr (std::is_same_v<T, float>) return "float";
-  else if constexpr (std::is_same_v<T, double>) return "double";
-  else if constexpr (std::is_same_v<T, std::string>) return "string";
-  else if constexpr (std::is_same_v<T, Vec2>) return "Vec2";
-  else if constexpr (std::is_same_v<T, Vec3>) return "Vec3";
-  else if constexpr (std::is_same_v<T, Color>) return "Color";
+  if constexpr (std::is_same_v<T, bool>)
+    return "bool";
+  else if constexpr (std::is_same_v<T, int>)
+    return "int";
+  else if constexpr (std::is_same_v<T, float>)
+    return "float";
+  else if constexpr (std::is_same_v<T, double>)
+    return "double";
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "string";
+  else if constexpr (std::is_same_v<T, Vec2>)
+    return "Vec2";
+  else if constexpr (std::is_same_v<T, Vec3>)
+    return "Vec3";
+  else if constexpr (std::is_same_v<T, Color>)
+    return "Color";
   else if constexpr (std::is_enum_v<T>) {
     std::string names = "one of ";
     for (size_t i = 0; i < EnumNames<T>::names.size(); ++i)
       names += (i ? ", " : "") + std::string(EnumNames<T>::names[i]);
     return names;
-  }
-  else if constexpr (std::is_same_v<T, std::shared_ptr<Sprite>>) return "Sprite";
-  else if constexpr (std::is_same_v<T, std::shared_ptr<Texture>>) return "Texture";
-  else if constexpr (std::is_same_v<T, std::shared_ptr<AudioClip>>) return "AudioClip";
-  else if constexpr (std::is_same_v<T, std::shared_ptr<Template>>) return "Template";
-  else if constexpr (std::is_same_v<T, std::shared_ptr<Font>>) return "Font";
+  } else if constexpr (std::is_same_v<T, std::shared_ptr<Sprite>>)
+    return "Sprite";
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Texture>>)
+    return "Texture";
+  else if constexpr (std::is_same_v<T, std::shared_ptr<AudioClip>>)
+    return "AudioClip";
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Template>>)
+    return "Template";
+  else if constexpr (std::is_same_v<T, std::shared_ptr<Font>>)
+    return "Font";
   else if constexpr (detail::IsRef<T>::value)
     return "reference to " + FieldTraits<typename detail::IsRef<T>::Target>::name();
   else if constexpr (detail::IsVector<T>::value)
     return "list of " + FieldTraits<typename detail::IsVector<T>::Element>::name();
-  else if constexpr (std::is_base_of_v<Object, T>) return "Object";
-  else if constexpr (std::is_base_of_v<Component, T>) return T::staticType().name();
-  else return "value";
+  else if constexpr (std::is_base_of_v<Object, T>)
+    return "Object";
+  else if constexpr (std::is_base_of_v<Component, T>)
+    return T::staticType().name();
+  else
+    return "value";
 }
 
 template <typename T>
@@ -421,7 +436,7 @@ const ComponentType& TypeRegistry::define(const char* name) {
   TypeBuilder<T> builder(*type);
   // Only the class's own describe: a base's takes a TypeBuilder of the base,
   // and inherited fields come through base_.
-  if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) T::describe(builder);
+  if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) T::describe(builder);
   auto& slot = types_[name];
   slot = std::move(type);
   return *slot;

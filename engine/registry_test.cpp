@@ -105,8 +105,8 @@ TEST_F(RegistryTest, AnOwnFieldTypeOfTheWrongShapeIsReportedByItsPlace) {
        "no object at reference path \"nowhere\""},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> errors =
-        build(std::string(R"([{"name": "a"}, {"name": "x", "components": [)") + c.component + "]}]");
+    std::vector<std::string> errors = build(
+        std::string(R"([{"name": "a"}, {"name": "x", "components": [)") + c.component + "]}]");
     ASSERT_EQ(errors.size(), 1u) << c.component;
     EXPECT_NE(errors[0].find("cues.json"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.mentions), std::string::npos) << errors[0];

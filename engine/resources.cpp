@@ -38,7 +38,8 @@ Resources::Resources(fs::path assetsDir) : dir_(std::move(assetsDir)) {
 
 bool Resources::isSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) return false;
+  if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos)
+    return false;
   if (path.size() > 1 && path[1] == ':') return false;  // a drive letter
   size_t start = 0;
   while (start <= path.size()) {
@@ -79,7 +80,8 @@ Vec2 svgNativeSize(const fs::path& file) {
   auto open = head.find("<svg");
   if (open == std::string::npos) return {};
   auto close = head.find('>', open);
-  std::string tag = head.substr(open, close == std::string::npos ? std::string::npos : close - open);
+  std::string tag =
+      head.substr(open, close == std::string::npos ? std::string::npos : close - open);
   // Built once: constructing a std::regex touches the locale's shared
   // caches, which races when pictures are decoded on several threads.
   static const std::regex widthRe("\\swidth\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?[\"']");
@@ -151,16 +153,20 @@ Decoded decodePicture(const fs::path& file) {
   return d;
 }
 
-std::shared_ptr<Sprite> spriteOf(const std::shared_ptr<Texture>& tex, Vec2 native, std::string_view path) {
-  return std::make_shared<Sprite>(tex, IntRect{0, 0, tex->width(), tex->height()}, native, std::string(path));
+std::shared_ptr<Sprite> spriteOf(const std::shared_ptr<Texture>& tex, Vec2 native,
+                                 std::string_view path) {
+  return std::make_shared<Sprite>(tex, IntRect{0, 0, tex->width(), tex->height()}, native,
+                                  std::string(path));
 }
 
 }  // namespace
 
-std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path& file, Vec2& nativeSize) {
+std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path& file,
+                                                Vec2& nativeSize) {
   file = resolve(path, {".svg", ".png"});
   if (file.empty()) {
-    missing("picture", path, isSafePath(path) ? "no .svg or .png file" : "not a path inside assets");
+    missing("picture", path,
+            isSafePath(path) ? "no .svg or .png file" : "not a path inside assets");
     return nullptr;
   }
   Decoded d = decodePicture(file);
@@ -182,14 +188,16 @@ void Resources::prefetchSprites(const std::vector<std::string>& paths) {
   std::vector<Job> jobs;
   for (const std::string& path : paths) {
     if (sprites_.contains(path)) continue;
-    bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == path; });
+    bool queued =
+        std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == path; });
     fs::path file = queued ? fs::path() : resolve(path, {".svg", ".png"});
     if (!file.empty()) jobs.push_back({path, std::move(file), {}});  // a miss is left to sprite()
   }
   if (jobs.empty()) return;
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].result = decodePicture(jobs[i].file);
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+      jobs[i].result = decodePicture(jobs[i].file);
   };
   const size_t helpers =
       std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
@@ -223,7 +231,8 @@ void Resources::prefetchPicturesOf(const nlohmann::json& description) {
       const std::string& v = j.get_ref<const std::string&>();
       if (v.starts_with("Sprite/")) {
         pictures.push_back(v);
-      } else if (v.starts_with("Prefab/") && std::find(templates.begin(), templates.end(), v) == templates.end()) {
+      } else if (v.starts_with("Prefab/") &&
+                 std::find(templates.begin(), templates.end(), v) == templates.end()) {
         templates.push_back(v);
         if (resolve(v, {".json"}).empty()) return;  // reported when the scene asks for it
         if (auto t = templ(v)) self(self, t->root());
@@ -249,7 +258,8 @@ std::shared_ptr<Sprite> Resources::sprite(std::string_view path) {
   Vec2 native;
   std::shared_ptr<Sprite> result;
   if (auto tex = loadPicture(path, file, native)) result = spriteOf(tex, native, path);
-  sprites_.emplace(std::string(path), Cached<Sprite>{result, ++lookups_});  // a miss too: logged once
+  sprites_.emplace(std::string(path),
+                   Cached<Sprite>{result, ++lookups_});  // a miss too: logged once
   return result;
 }
 
@@ -359,7 +369,8 @@ void Resources::trim(size_t keepUnusedBytes) {
     if (!sprite || sprite.use_count() != 1) continue;
     const auto& tex = sprite->texture();
     // A texture shared with a live sprite costs nothing more to keep.
-    size_t bytes = tex && tex.use_count() == 1 ? size_t(tex->width()) * size_t(tex->height()) * 4 : 0;
+    size_t bytes =
+        tex && tex.use_count() == 1 ? size_t(tex->width()) * size_t(tex->height()) * 4 : 0;
     unused.push_back({it->second.lastUse, bytes, [this, it] { sprites_.erase(it); }});
   }
   for (auto it = clips_.begin(); it != clips_.end(); ++it) {
@@ -369,7 +380,8 @@ void Resources::trim(size_t keepUnusedBytes) {
     size_t bytes = static_cast<size_t>(std::max(0.f, clip->length()) * 44100.f * 4.f);
     unused.push_back({it->second.lastUse, bytes, [this, it] { clips_.erase(it); }});
   }
-  std::sort(unused.begin(), unused.end(), [](const Unused& a, const Unused& b) { return a.lastUse > b.lastUse; });
+  std::sort(unused.begin(), unused.end(),
+            [](const Unused& a, const Unused& b) { return a.lastUse > b.lastUse; });
   size_t kept = 0;
   bool full = false;
   for (Unused& u : unused) {

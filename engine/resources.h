@@ -76,10 +76,10 @@ class Resources {
 
   // Each returns the cached object for a path seen before. A missing or
   // broken file is logged once and yields null; callers leave the effect out.
-  std::shared_ptr<Sprite> sprite(std::string_view path);      // .svg or .png
-  std::shared_ptr<Texture> texture(std::string_view path);    // .png or .svg, readable
-  std::shared_ptr<AudioClip> audio(std::string_view path);    // .ogg or .wav
-  std::shared_ptr<Template> templ(std::string_view path);     // .json
+  std::shared_ptr<Sprite> sprite(std::string_view path);    // .svg or .png
+  std::shared_ptr<Texture> texture(std::string_view path);  // .png or .svg, readable
+  std::shared_ptr<AudioClip> audio(std::string_view path);  // .ogg or .wav
+  std::shared_ptr<Template> templ(std::string_view path);   // .json
   // "" or "default": a system font covering Latin and Chinese.
   std::shared_ptr<Font> font(std::string_view path = "");
   // Decodes the pictures at these paths that are not cached yet, spread
@@ -94,7 +94,8 @@ class Resources {
 
   // The file for a resource path with one of the extensions, or empty. A
   // path that is absolute or climbs out of the assets folder is refused.
-  std::filesystem::path resolve(std::string_view path, std::initializer_list<const char*> exts) const;
+  std::filesystem::path resolve(std::string_view path,
+                                std::initializer_list<const char*> exts) const;
   static bool isSafePath(std::string_view path);
 
   void setAudioClipLoader(AudioClipLoader loader) { audioLoader_ = std::move(loader); }
@@ -112,7 +113,8 @@ class Resources {
   static constexpr int kMinSvgRaster = 384;
 
  private:
-  std::shared_ptr<Texture> loadPicture(std::string_view path, std::filesystem::path& file, Vec2& nativeSize);
+  std::shared_ptr<Texture> loadPicture(std::string_view path, std::filesystem::path& file,
+                                       Vec2& nativeSize);
   void missing(std::string_view kind, std::string_view path, std::string_view what);
 
   std::filesystem::path dir_;

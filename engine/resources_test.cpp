@@ -20,7 +20,8 @@ constexpr const char* kSquare =
 class ResourcesTest : public ::testing::Test {
  protected:
   ResourcesTest() {
-    for (const char* name : {"a", "b", "c"}) dir.write(std::string("Sprite/") + name + ".svg", kSquare);
+    for (const char* name : {"a", "b", "c"})
+      dir.write(std::string("Sprite/") + name + ".svg", kSquare);
     dir.write("Prefab/thing.json", R"({"object": {"name": "thing"}})");
   }
   EngineConfig config() {
@@ -44,7 +45,8 @@ TEST_F(ResourcesTest, UnusedPicturesStayForTheNextVisitWhileTheyFit) {
   ASSERT_FALSE(a.expired());
   resources().trim();
   ASSERT_FALSE(a.expired()) << "a picture let go of stays cached within the budget";
-  EXPECT_EQ(resources().sprite("Sprite/a"), a.lock()) << "the next visit gets the same decoded picture";
+  EXPECT_EQ(resources().sprite("Sprite/a"), a.lock())
+      << "the next visit gets the same decoded picture";
   resources().trim(0);
   EXPECT_TRUE(a.expired()) << "with no budget every unused picture goes";
 }
@@ -62,7 +64,8 @@ TEST_F(ResourcesTest, OverTheBudgetTheLeastRecentlyUsedGoFirst) {
 TEST_F(ResourcesTest, PicturesInUseCostNothingAndEditableThingsAlwaysGo) {
   auto held = resources().sprite("Sprite/a");  // a live scene still shows it
   auto b = visit("Sprite/b");
-  std::weak_ptr<Texture> texture = resources().texture("Sprite/c");  // editable: a game may paint it
+  std::weak_ptr<Texture> texture =
+      resources().texture("Sprite/c");  // editable: a game may paint it
   std::weak_ptr<Template> templ = resources().templ("Prefab/thing");
   ASSERT_FALSE(texture.expired());
   ASSERT_FALSE(templ.expired());
@@ -82,7 +85,8 @@ TEST_F(ResourcesTest, PrefetchedPicturesAreTheOnesASceneWouldDecode) {
   });
   resources().prefetchSprites({"Sprite/a", "Sprite/b", "Sprite/a", "Sprite/none", "Sprite/c"});
   EXPECT_TRUE(errors.empty()) << "a missing picture is reported when a scene asks for it";
-  for (const char* name : {"a", "b", "c"}) std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
+  for (const char* name : {"a", "b", "c"})
+    std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
 
   auto usual = resources().sprite("Sprite/d");
   ASSERT_TRUE(usual);
@@ -94,8 +98,9 @@ TEST_F(ResourcesTest, PrefetchedPicturesAreTheOnesASceneWouldDecode) {
     EXPECT_EQ(s->nativeSize(), usual->nativeSize());
     ASSERT_EQ(s->texture()->width(), usual->texture()->width());
     ASSERT_EQ(s->texture()->height(), usual->texture()->height());
-    EXPECT_EQ(s->texture()->getPixels({0, 0, s->texture()->width(), s->texture()->height()}),
-              usual->texture()->getPixels({0, 0, usual->texture()->width(), usual->texture()->height()}));
+    EXPECT_EQ(
+        s->texture()->getPixels({0, 0, s->texture()->width(), s->texture()->height()}),
+        usual->texture()->getPixels({0, 0, usual->texture()->width(), usual->texture()->height()}));
   }
   EXPECT_EQ(resources().sprite("Sprite/none"), nullptr);
   EXPECT_EQ(errors.size(), 1u);
@@ -116,9 +121,11 @@ TEST_F(ResourcesTest, ASceneDescriptionsPicturesAndThoseOfItsTemplatesAreDecoded
   resources().prefetchPicturesOf(scene);
   for (const char* name : {"a", "b", "c", "d"})
     std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
-  for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"}) EXPECT_TRUE(resources().sprite(path)) << path;
+  for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"})
+    EXPECT_TRUE(resources().sprite(path)) << path;
   resetLogOnce();
-  EXPECT_FALSE(resources().sprite("Sprite/d")) << "an editable texture's picture is not decoded as a sprite";
+  EXPECT_FALSE(resources().sprite("Sprite/d"))
+      << "an editable texture's picture is not decoded as a sprite";
 }
 
 }  // namespace
@@ -178,7 +185,8 @@ TEST_F(ResourcesTest, AnSvgWithSizesThatAreNotNumbersStillLoads) {
   for (const char* head : heads) {
     SCOPED_TRACE(head);
     std::string name = "Sprite/odd/" + std::to_string(i++);
-    dir.write(name + ".svg", std::string(head) + R"(<rect width="10" height="10" fill="#08f"/></svg>)");
+    dir.write(name + ".svg",
+              std::string(head) + R"(<rect width="10" height="10" fill="#08f"/></svg>)");
     EXPECT_NO_THROW(resources().sprite(name));
   }
 }

@@ -89,7 +89,9 @@ struct WaitSeconds {
 // Waits for the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().kind = Routine::WaitKind::Frame; }
+  void await_suspend(Routine::Handle h) const noexcept {
+    h.promise().kind = Routine::WaitKind::Frame;
+  }
   void await_resume() const noexcept {}
 };
 

@@ -151,14 +151,16 @@ struct Builder {
     return o;
   }
 
-  Object* buildTemplate(const Json& pathJson, Object* parent, LoadContext& outer, const std::string& where) {
+  Object* buildTemplate(const Json& pathJson, Object* parent, LoadContext& outer,
+                        const std::string& where) {
     if (!pathJson.is_string()) {
       fail(outer, where, jsonTypeProblem("\"template\"", "a path", pathJson));
       return nullptr;
     }
     std::string path = pathJson.get<std::string>();
     if (depth >= kMaxTemplateDepth) {
-      fail(outer, where, "templates nest too deep at \"" + path + "\" (a template that includes itself?)");
+      fail(outer, where,
+           "templates nest too deep at \"" + path + "\" (a template that includes itself?)");
       return nullptr;
     }
     auto t = resources ? resources->templ(path) : nullptr;
@@ -209,8 +211,8 @@ Resources* currentResources() {
 // Builds under a hidden, inactive holder, so nothing wakes or shows until
 // the whole list is known to be good.
 template <typename BuildFn>
-bool buildStaged(World& world, Object* parent, std::vector<Object*>& roots, std::vector<std::string>& errors,
-                 BuildFn&& fn) {
+bool buildStaged(World& world, Object* parent, std::vector<Object*>& roots,
+                 std::vector<std::string>& errors, BuildFn&& fn) {
   world.suspendAwake();
   Object* holder = world.createObject("__staging");
   holder->setActive(false);

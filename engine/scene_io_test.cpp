@@ -100,7 +100,8 @@ const char* kGoodScene = R"({
   ]
 })";
 
-const char* kDot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32" viewBox="0 0 64 32">
+const char* kDot =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32" viewBox="0 0 64 32">
 <rect x="0" y="0" width="64" height="32" fill="#ff0000"/></svg>)";
 
 class SceneIoTest : public ::testing::Test {
@@ -173,7 +174,8 @@ TEST_P(BadSceneTest, IsReportedAndTheRunningSceneStays) {
   ASSERT_FALSE(errors.empty());
   std::string all;
   for (auto& e : errors) all += e + "\n";
-  for (const char* word : bad.mustMention) EXPECT_NE(all.find(word), std::string::npos) << word << " in\n" << all;
+  for (const char* word : bad.mustMention)
+    EXPECT_NE(all.find(word), std::string::npos) << word << " in\n" << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,47 +183,62 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"not_json", R"({"objects": [ {"name": "a" )", {"bad.json", "not valid JSON"}},
         BadFile{"no_objects", R"({"things": []})", {"bad.json", "objects"}},
-        BadFile{"unknown_component",
-                R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}]})",
-                {"bad.json", "a/b", "Nope"}},
-        BadFile{"unknown_field", R"({"objects": [{"name": "a", "components": [{"type": "Holder", "sped": 1}]}]})",
+        BadFile{
+            "unknown_component",
+            R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [{"type": "Nope"}]}]}]})",
+            {"bad.json", "a/b", "Nope"}},
+        BadFile{"unknown_field",
+                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "sped": 1}]}]})",
                 {"bad.json", "a", "sped"}},
-        BadFile{"wrong_type",
-                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "count": "three"}]}]})",
-                {"bad.json", "a", "count", "int", "a string"}},
-        BadFile{"float_for_int", R"({"objects": [{"name": "a", "components": [{"type": "Holder", "count": 1.5}]}]})",
+        BadFile{
+            "wrong_type",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "count": "three"}]}]})",
+            {"bad.json", "a", "count", "int", "a string"}},
+        BadFile{"float_for_int",
+                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "count": 1.5}]}]})",
                 {"count", "int"}},
-        BadFile{"bad_enum", R"({"objects": [{"name": "a", "components": [{"type": "Holder", "mood": "grumpy"}]}]})",
-                {"mood", "happy, sleepy"}},
-        BadFile{"dangling_reference",
-                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "target": "a/ghost"}]}]})",
-                {"bad.json", "a/ghost"}},
-        BadFile{"reference_without_component",
-                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "partner": "x"}]}, {"name": "x"}]})",
-                {"bad.json", "Holder.partner", "has no Holder"}},
+        BadFile{
+            "bad_enum",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "mood": "grumpy"}]}]})",
+            {"mood", "happy, sleepy"}},
+        BadFile{
+            "dangling_reference",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "target": "a/ghost"}]}]})",
+            {"bad.json", "a/ghost"}},
+        BadFile{
+            "reference_without_component",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "partner": "x"}]}, {"name": "x"}]})",
+            {"bad.json", "Holder.partner", "has no Holder"}},
         BadFile{"unknown_object_key", R"({"objects": [{"name": "a", "colour": 1}]})", {"colour"}},
-        BadFile{"missing_template", R"({"objects": [{"name": "a", "template": "Prefab/none"}]})",
+        BadFile{"missing_template",
+                R"({"objects": [{"name": "a", "template": "Prefab/none"}]})",
                 {"Prefab/none"}},
-        BadFile{"abstract_component", R"({"objects": [{"name": "a", "components": [{"type": "Component"}]}]})",
+        BadFile{"abstract_component",
+                R"({"objects": [{"name": "a", "components": [{"type": "Component"}]}]})",
                 {"abstract"}},
-        BadFile{"list_with_one_bad_element",
-                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "words": ["x", 3, "z"]}]}]})",
-                {"bad.json", "a", "Holder.words[1]", "string", "an integer"}},
-        BadFile{"reference_list_with_one_dangling_element",
-                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "pieces": ["a", "a/ghost"]}]}]})",
-                {"bad.json", "Holder.pieces[1]", "a/ghost"}},
-        BadFile{"float_beyond_float_range",
-                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "speed": 1e40}]}]})",
-                {"bad.json", "a, Holder.speed", "1e+40", "range of float"}},
+        BadFile{
+            "list_with_one_bad_element",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "words": ["x", 3, "z"]}]}]})",
+            {"bad.json", "a", "Holder.words[1]", "string", "an integer"}},
+        BadFile{
+            "reference_list_with_one_dangling_element",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "pieces": ["a", "a/ghost"]}]}]})",
+            {"bad.json", "Holder.pieces[1]", "a/ghost"}},
+        BadFile{
+            "float_beyond_float_range",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "speed": 1e40}]}]})",
+            {"bad.json", "a, Holder.speed", "1e+40", "range of float"}},
         BadFile{"vector_element_beyond_float_range",
                 R"({"objects": [{"name": "a", "children": [{"name": "b", "components": [
                     {"type": "Holder", "offset": [1, -3.5e38]}]}]}]})",
                 {"bad.json", "a/b, Holder.offset", "-3.5e+38", "range of float"}},
-        BadFile{"position_beyond_float_range", R"({"objects": [{"name": "a", "position": [0, 1e39, 0]}]})",
+        BadFile{"position_beyond_float_range",
+                R"({"objects": [{"name": "a", "position": [0, 1e39, 0]}]})",
                 {"bad.json", "a, position", "1e+39", "range of float"}},
-        BadFile{"int_beyond_64_bits",
-                R"({"objects": [{"name": "a", "components": [{"type": "Holder", "count": 18446744073709551615}]}]})",
-                {"bad.json", "Holder.count", "int"}}),
+        BadFile{
+            "int_beyond_64_bits",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "count": 18446744073709551615}]}]})",
+            {"bad.json", "Holder.count", "int"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneIoTest, MissingSceneIsReported) {
@@ -288,7 +305,8 @@ TEST_F(SceneIoTest, CopyIsDeepAndPointsInsideItself) {
   EXPECT_FALSE(copy->findPath("piece[1]")->activeSelf());
   EXPECT_EQ(h->awakeSawPartner, 1);
   // The original is untouched.
-  EXPECT_EQ(world().find("Canvas/boss")->getComponent<Holder>()->target.get(), world().find("Canvas/piece[1]"));
+  EXPECT_EQ(world().find("Canvas/boss")->getComponent<Holder>()->target.get(),
+            world().find("Canvas/piece[1]"));
 }
 
 TEST_F(SceneIoTest, TemplateInstancesKeepTheirOwnReferences) {
@@ -306,7 +324,8 @@ TEST_F(SceneIoTest, TemplateInstancesKeepTheirOwnReferences) {
   EXPECT_EQ(h->target.get(), mine->findChild("random"));
   Object* second = world().find("Bar");
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->findChild("home")->getComponent<Holder>()->target.get(), second->findChild("random"));
+  EXPECT_EQ(second->findChild("home")->getComponent<Holder>()->target.get(),
+            second->findChild("random"));
 
   auto t = engine->resources().templ("Prefab/ui/bar");
   Object* made = instantiate(*t, mine);
@@ -316,7 +335,8 @@ TEST_F(SceneIoTest, TemplateInstancesKeepTheirOwnReferences) {
 }
 
 TEST_F(SceneIoTest, SelfIncludingTemplateIsRefused) {
-  dir.write("Prefab/loop.json", R"({"object": {"name": "L", "children": [{"template": "Prefab/loop"}]}})");
+  dir.write("Prefab/loop.json",
+            R"({"object": {"name": "L", "children": [{"template": "Prefab/loop"}]}})");
   dir.write("Scenes/loop.json", R"({"objects": [{"template": "Prefab/loop"}]})");
   EXPECT_FALSE(engine->scenes().loadNow("loop"));
 }
@@ -360,10 +380,14 @@ TEST_F(SceneIoTest, ALaterLoadWinsOverABackgroundLoadStillUnderWay) {
     const char* winner;
   };
   const Case cases[] = {
-      {"loadNow after loadAsync", [](SceneManager& s) { s.loadAsync("next"), s.loadNow("home"); }, "home"},
-      {"load after loadAsync", [](SceneManager& s) { s.loadAsync("next"), s.load("home"); }, "home"},
-      {"loadAsync after loadAsync", [](SceneManager& s) { s.loadAsync("next"), s.loadAsync("home"); }, "home"},
-      {"loadAsync after load", [](SceneManager& s) { s.load("home"), s.loadAsync("next"); }, "next"},
+      {"loadNow after loadAsync", [](SceneManager& s) { s.loadAsync("next"), s.loadNow("home"); },
+       "home"},
+      {"load after loadAsync", [](SceneManager& s) { s.loadAsync("next"), s.load("home"); },
+       "home"},
+      {"loadAsync after loadAsync",
+       [](SceneManager& s) { s.loadAsync("next"), s.loadAsync("home"); }, "home"},
+      {"loadAsync after load", [](SceneManager& s) { s.load("home"), s.loadAsync("next"); },
+       "next"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(engine->scenes().loadNow("good"));
@@ -379,7 +403,8 @@ TEST_F(SceneIoTest, ALaterLoadWinsOverABackgroundLoadStillUnderWay) {
     while (engine->scenes().backgroundBusy() || engine->scenes().loading()) engine->frame(1 / 60.f);
     EXPECT_EQ(engine->scenes().activeName(), c.winner) << c.how;
     EXPECT_FALSE(engine->scenes().loading()) << c.how;
-    EXPECT_EQ(switches, std::vector<std::string>{c.winner}) << c.how << ": the earlier scene never ran";
+    EXPECT_EQ(switches, std::vector<std::string>{c.winner})
+        << c.how << ": the earlier scene never ran";
     engine->scenes().onLoaded = engineOnLoaded;
   }
 }

@@ -16,7 +16,8 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-SceneManager::SceneManager(World& world, fs::path assetsDir) : world_(world), dir_(std::move(assetsDir)) {}
+SceneManager::SceneManager(World& world, fs::path assetsDir)
+    : world_(world), dir_(std::move(assetsDir)) {}
 
 SceneManager::~SceneManager() {
   if (async_.valid()) async_.wait();
@@ -94,7 +95,8 @@ bool SceneManager::switchTo(Parsed parsed) {
   std::vector<int> ids;
   for (const SwitchHook& h : switchHooks_) ids.push_back(h.id);
   for (int id : ids) {
-    auto it = std::find_if(switchHooks_.begin(), switchHooks_.end(), [id](const SwitchHook& h) { return h.id == id; });
+    auto it = std::find_if(switchHooks_.begin(), switchHooks_.end(),
+                           [id](const SwitchHook& h) { return h.id == id; });
     if (it == switchHooks_.end()) continue;
     auto run = it->run;  // the hook may remove itself while it runs
     run(active_, parsed.name);

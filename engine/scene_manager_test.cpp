@@ -32,7 +32,8 @@ class SceneManagerTest : public ::testing::Test {
   SceneManagerTest() {
     for (const char* name : {"first", "second", "third"})
       dir.write(std::string("Scenes/") + name + ".json",
-                std::string(R"({"objects": [{"name": ")") + name + R"(", "components": [{"type": "Starter"}]}]})");
+                std::string(R"({"objects": [{"name": ")") + name +
+                    R"(", "components": [{"type": "Starter"}]}]})");
     dir.write("Scenes/broken.json", "{ not json");
     EngineConfig c;
     c.assetsDir = dir.path();
@@ -72,11 +73,13 @@ TEST_F(SceneManagerTest, SwitchHooksRunAfterTheOldScenesLastFrameAndBeforeTheNew
     scenes().removeSwitchHook(later);
     seen.push_back("removed the later one");
   });
-  later = scenes().addSwitchHook([&](const std::string&, const std::string&) { seen.push_back("never"); });
+  later = scenes().addSwitchHook(
+      [&](const std::string&, const std::string&) { seen.push_back("never"); });
   scenes().load("third");
   frame();
   EXPECT_EQ(scenes().activeName(), "third");
-  EXPECT_EQ(seen, (std::vector<std::string>{"first>second old there, new not started", "removed the later one"}))
+  EXPECT_EQ(seen, (std::vector<std::string>{"first>second old there, new not started",
+                                            "removed the later one"}))
       << "the first hook was removed, and the later one before its turn";
 
   scenes().removeSwitchHook(remover);
@@ -93,19 +96,23 @@ TEST_F(SceneManagerTest, OnTheGameClockABackgroundLoadSwitchesAtTheNextFrame) {
   };
   const Case cases[] = {
       {"loadAsync", [](SceneManager& s) { s.loadAsync("second"); }, "second"},
-      {"load after loadAsync", [](SceneManager& s) { s.loadAsync("second"), s.load("third"); }, "third"},
-      {"loadAsync after loadAsync", [](SceneManager& s) { s.loadAsync("second"), s.loadAsync("third"); }, "third"},
+      {"load after loadAsync", [](SceneManager& s) { s.loadAsync("second"), s.load("third"); },
+       "third"},
+      {"loadAsync after loadAsync",
+       [](SceneManager& s) { s.loadAsync("second"), s.loadAsync("third"); }, "third"},
   };
   scenes().setBackgroundLoadsOnGameClock(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     ASSERT_TRUE(scenes().loadNow("first"));
     std::vector<std::string> switches;
-    int id = scenes().addSwitchHook([&](const std::string&, const std::string& to) { switches.push_back(to); });
+    int id = scenes().addSwitchHook(
+        [&](const std::string&, const std::string& to) { switches.push_back(to); });
     c.ask(scenes());
     EXPECT_EQ(scenes().activeName(), "first") << "the running scene goes on until the switch step";
     frame();
-    EXPECT_EQ(scenes().activeName(), c.winner) << "switched in the first frame, however slow the worker";
+    EXPECT_EQ(scenes().activeName(), c.winner)
+        << "switched in the first frame, however slow the worker";
     EXPECT_FALSE(scenes().loading());
     EXPECT_EQ(switches, std::vector<std::string>{c.winner});
     scenes().removeSwitchHook(id);

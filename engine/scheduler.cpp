@@ -45,8 +45,11 @@ void Scheduler::park(Running& r, float now) {
       p.kind = Routine::WaitKind::Frame;
       [[fallthrough]];
     case Routine::WaitKind::Frame:
-    case Routine::WaitKind::None: r.nextFrame = true; break;
-    case Routine::WaitKind::Until: break;
+    case Routine::WaitKind::None:
+      r.nextFrame = true;
+      break;
+    case Routine::WaitKind::Until:
+      break;
   }
   // Ready from the step after the one in which it parked.
   r.startedFrame = stepping_ ? step_ : step_ + 1;
@@ -54,7 +57,8 @@ void Scheduler::park(Running& r, float now) {
 
 void reportComponentFailure(const Component* owner, std::string_view what, std::exception_ptr e,
                             bool once) {
-  std::string who = owner ? fmt::format("{} on \"{}\"", owner->type().name(), owner->name()) : "a component";
+  std::string who =
+      owner ? fmt::format("{} on \"{}\"", owner->type().name(), owner->name()) : "a component";
   std::string line;
   try {
     std::rethrow_exception(e);
@@ -132,7 +136,8 @@ void Scheduler::step(float now) {
     try {
       target->callMethod(dueNow_[i].method);
     } catch (...) {
-      reportComponentFailure(target, "the delayed call \"" + dueNow_[i].method + "\"", std::current_exception());
+      reportComponentFailure(target, "the delayed call \"" + dueNow_[i].method + "\"",
+                             std::current_exception());
     }
   }
   dueNow_.clear();
@@ -150,18 +155,23 @@ void Scheduler::step(float now) {
     bool ready = false;
     auto& p = r->routine.promise();
     switch (p.kind) {
-      case Routine::WaitKind::Seconds: ready = now >= r->due; break;
+      case Routine::WaitKind::Seconds:
+        ready = now >= r->due;
+        break;
       case Routine::WaitKind::Until:
         try {
           ready = !p.until || p.until();
         } catch (...) {
-          reportComponentFailure(owner, "the wait condition of a routine", std::current_exception());
+          reportComponentFailure(owner, "the wait condition of a routine",
+                                 std::current_exception());
           routines_[i].ownerRaw = nullptr;
           continue;
         }
         r = &routines_[i];  // the condition may have started routines and moved the list
         break;
-      default: ready = r->startedFrame < step_; break;
+      default:
+        ready = r->startedFrame < step_;
+        break;
     }
     if (!ready) continue;
     Routine* routine = &r->routine;

@@ -28,7 +28,8 @@ IntRect IntRect::clipped(int width, int height) const {
 }
 
 Texture::Texture(int width, int height, Color32 fill)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       texels_(static_cast<size_t>(width_) * height_, fill) {
   assert(width > 0 && height > 0);
   apply();
@@ -83,7 +84,9 @@ void Texture::markDirty(IntRect r) {
   ++uploads_;
 }
 
-std::optional<IntRect> Texture::takeDirty() { return std::exchange(dirty_, std::nullopt); }
+std::optional<IntRect> Texture::takeDirty() {
+  return std::exchange(dirty_, std::nullopt);
+}
 
 std::shared_ptr<Sprite> Sprite::whole(std::shared_ptr<Texture> texture, std::string path) {
   IntRect all{0, 0, texture->width(), texture->height()};

@@ -81,7 +81,10 @@ class Texture {
 class Sprite {
  public:
   Sprite(std::shared_ptr<Texture> texture, IntRect texels, Vec2 nativeSize, std::string path)
-      : texture_(std::move(texture)), texels_(texels), nativeSize_(nativeSize), path_(std::move(path)) {}
+      : texture_(std::move(texture)),
+        texels_(texels),
+        nativeSize_(nativeSize),
+        path_(std::move(path)) {}
   static std::shared_ptr<Sprite> whole(std::shared_ptr<Texture> texture, std::string path);
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   IntRect texels() const { return texels_; }

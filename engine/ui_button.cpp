@@ -84,8 +84,7 @@ void Button::click() {
   if (!c) {
     // A target that a listener took away is no content fault.
     if (!hadTarget)
-      logErrorOnce("Button on \"{}\": onClickMethod \"{}\" has no onClickTarget", where,
-                               method);
+      logErrorOnce("Button on \"{}\": onClickMethod \"{}\" has no onClickTarget", where, method);
     return;
   }
   // A scene reference names an object; take whichever of its components

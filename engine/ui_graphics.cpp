@@ -128,8 +128,8 @@ void Image::draw(DrawContext& ctx) {
   int origins = fillMethod == FillMethod::Radial360 ? 4 : 2;
   int origin = fillOrigin;
   if (origin < 0 || origin >= origins) {
-    logErrorOnce("Image on \"{}\": fillOrigin {} is out of range 0..{}; using 0",
-                             object()->path(), fillOrigin, origins - 1);
+    logErrorOnce("Image on \"{}\": fillOrigin {} is out of range 0..{}; using 0", object()->path(),
+                 fillOrigin, origins - 1);
     origin = 0;
   }
   switch (fillMethod) {

@@ -93,9 +93,8 @@ void CanvasScaler::describe(TypeBuilder<CanvasScaler>& t) {
 float CanvasScaler::scaleFactorFor(int screenWidth, int screenHeight) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 ||
       screenHeight <= 0) {
-    logErrorOnce(
-        "CanvasScaler on \"{}\": referenceResolution {}x{} is not a size; using scale 1",
-        object() ? object()->path() : "?", referenceResolution.x, referenceResolution.y);
+    logErrorOnce("CanvasScaler on \"{}\": referenceResolution {}x{} is not a size; using scale 1",
+                 object() ? object()->path() : "?", referenceResolution.x, referenceResolution.y);
     return 1;
   }
   float kw = screenWidth / referenceResolution.x, kh = screenHeight / referenceResolution.y;

@@ -19,7 +19,9 @@ struct Walking {
 
 World::World() = default;
 
-World::~World() { releaseAll(); }
+World::~World() {
+  releaseAll();
+}
 
 void World::releaseAll() {
   scheduler_.clear();
@@ -79,7 +81,8 @@ Object* World::find(std::string_view nameOrPath) const {
   if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
   auto slash = nameOrPath.find('/');
   std::string_view first = nameOrPath.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
   if (slash == std::string_view::npos) {
     for (Object* r : allRoots())
       if (Object* f = findByName(r, nameOrPath)) return f;
@@ -102,7 +105,8 @@ void World::keepAcrossLoads(Object* o) {
   if (!o) return;
   Object* root = o->root();
   if (isKept(root)) return;
-  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(), [&](auto& r) { return r.get() == root; });
+  auto it = std::find_if(sceneRoots_.begin(), sceneRoots_.end(),
+                         [&](auto& r) { return r.get() == root; });
   if (it == sceneRoots_.end()) return;
   keptRoots_.push_back(std::move(*it));
   sceneRoots_.erase(it);
@@ -112,7 +116,9 @@ bool World::isKept(const Object* o) const {
   return std::any_of(keptRoots_.begin(), keptRoots_.end(), [&](auto& r) { return r.get() == o; });
 }
 
-void World::clearScene() { clearSceneExcept(nullptr); }
+void World::clearScene() {
+  clearSceneExcept(nullptr);
+}
 
 void World::clearSceneExcept(Object* spare) {
   std::vector<Object*> doomed;
@@ -309,7 +315,8 @@ void World::releaseStaging(Object& holder) {
 void World::flushDelayedDestroys() {
   auto due = std::partition(delayedDestroys_.begin(), delayedDestroys_.end(),
                             [&](const PendingDestroy& p) { return p.due > time_.time; });
-  std::vector<PendingDestroy> now(std::make_move_iterator(due), std::make_move_iterator(delayedDestroys_.end()));
+  std::vector<PendingDestroy> now(std::make_move_iterator(due),
+                                  std::make_move_iterator(delayedDestroys_.end()));
   delayedDestroys_.erase(due, delayedDestroys_.end());
   for (auto& p : now) {
     if (Object* o = p.object.get()) scheduleDestroy(*o, 0);
@@ -363,7 +370,8 @@ void World::collect(std::vector<Component*>& out) const {
       if (!o->active_ || o->destroyed()) continue;
       for (auto& c : o->components_)
         if (c->live_ && c->started_) out.push_back(c.get());
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+        stack.push_back(it->get());
     }
   };
   for (auto& r : keptRoots_) visit(r.get());

@@ -107,7 +107,7 @@ class World {
   void componentEnabledChanged(Component& c);
   void scheduleDestroy(Object& o, float delay);
   void scheduleDestroy(Component& c, float delay);
-  void releaseNow(Object& o);  // onDisable/onDestroy and detach
+  void releaseNow(Object& o);           // onDisable/onDestroy and detach
   void releaseStaging(Object& holder);  // drops a loader's holder at once
   std::unique_ptr<Object> takeRoot(Object& o);
   void putRoot(std::unique_ptr<Object> o, int index = -1);
@@ -130,7 +130,7 @@ class World {
     float due;
   };
   std::vector<PendingDestroy> delayedDestroys_;
-  std::vector<Object*> pendingRelease_;      // destroyed, released at the frame's end
+  std::vector<Object*> pendingRelease_;  // destroyed, released at the frame's end
   std::vector<Component*> pendingComponents_;
   std::vector<std::unique_ptr<Object>> dead_;
   std::vector<std::unique_ptr<Component>> deadComponents_;

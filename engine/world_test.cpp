@@ -90,7 +90,9 @@ class Vase : public Component {
  public:
   void Crack() { throw std::runtime_error("cracked"); }
   void Ring() { gTrace.push_back("Ring"); }
-  static void describe(TypeBuilder<Vase>& t) { t.method("Crack", &Vase::Crack).method("Ring", &Vase::Ring); }
+  static void describe(TypeBuilder<Vase>& t) {
+    t.method("Crack", &Vase::Crack).method("Ring", &Vase::Ring);
+  }
 };
 ENGINE_REGISTER_COMPONENT(Vase)
 
@@ -131,7 +133,8 @@ TEST_F(WorldTest, LifeStepsRunInOrderAndStartWaitsForTheNextFrame) {
   o->addComponent<Probe>();
   EXPECT_EQ(gTrace, (std::vector<std::string>{"p:awake", "p:enable"}));
   frames(2);
-  EXPECT_EQ(gTrace, (std::vector<std::string>{"p:awake", "p:enable", "p:start", "p:update", "p:update"}));
+  EXPECT_EQ(gTrace,
+            (std::vector<std::string>{"p:awake", "p:enable", "p:start", "p:update", "p:update"}));
   gTrace.clear();
   o->setActive(false);
   frames(1);
@@ -203,8 +206,8 @@ TEST_F(WorldTest, ReparentingAndCreatingDuringUpdateIsSafe) {
   frames(2);
   EXPECT_EQ(a->parent(), b);
   // The new object wakes at once, starts next frame; "a" now updates after "b".
-  EXPECT_EQ(gTrace, (std::vector<std::string>{"a:update", "n:awake", "n:enable", "b:update", "n:start",
-                                              "b:update", "a:update", "n:update"}));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"a:update", "n:awake", "n:enable", "b:update",
+                                              "n:start", "b:update", "a:update", "n:update"}));
 }
 
 TEST_F(WorldTest, DelayedCallByNameRunsTheSubclassOverride) {
@@ -228,7 +231,8 @@ TEST_F(WorldTest, DelayedCallsRunWhileDisabledAndDieWithTheComponent) {
   launcher->setEnabled(false);
   o->setActive(false);
   frames(3);
-  EXPECT_EQ(gTrace.size(), 1u) << "a delayed call runs on a disabled component of an inactive object";
+  EXPECT_EQ(gTrace.size(), 1u)
+      << "a delayed call runs on a disabled component of an inactive object";
 
   gTrace.clear();
   o->setActive(true);
@@ -287,7 +291,8 @@ TEST_F(WorldTest, RoutineEndsWithItsObjectAndNeverResumes) {
     frames(1);
     if (!destroy) o->setActive(true);
     frames(4);
-    EXPECT_EQ(steps, (std::vector<std::string>{"begin"})) << (destroy ? "destroyed" : "deactivated");
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin"}))
+        << (destroy ? "destroyed" : "deactivated");
     EXPECT_EQ(world.scheduler().routineCount(), 0u);
     if (!destroy) o->destroy();
     frames(1);
@@ -396,13 +401,21 @@ TEST_F(WorldTest, ReparentingKeepingTheWorldKeepsPositionTurnAndScale) {
     Pose child;
   };
   const Case cases[] = {
-      {"turned, scaled parent to the root", {{100, 50, 0}, {0, 0, 30}, {2, 2, 1}}, std::nullopt,
+      {"turned, scaled parent to the root",
+       {{100, 50, 0}, {0, 0, 30}, {2, 2, 1}},
+       std::nullopt,
        {{10, 0, 0}, {0, 0, 15}, {1, 3, 1}}},
-      {"root to a turned, shrunk parent", {{}, {}, {1, 1, 1}}, Pose{{-40, 20, 5}, {0, 0, -45}, {0.5f, 0.5f, 1}},
+      {"root to a turned, shrunk parent",
+       {{}, {}, {1, 1, 1}},
+       Pose{{-40, 20, 5}, {0, 0, -45}, {0.5f, 0.5f, 1}},
        {{30, 40, 0}, {0, 0, 100}, {1, 2, 1}}},
-      {"turned in 3D to the root", {{1, 2, 3}, {20, 40, 10}, {1.5f, 1.5f, 1.5f}}, std::nullopt,
+      {"turned in 3D to the root",
+       {{1, 2, 3}, {20, 40, 10}, {1.5f, 1.5f, 1.5f}},
+       std::nullopt,
        {{4, 5, 6}, {5, -30, 60}, {1, 2, 3}}},
-      {"mirrored parent to the root", {{0, 0, 0}, {0, 0, 0}, {-1, 1, 1}}, std::nullopt,
+      {"mirrored parent to the root",
+       {{0, 0, 0}, {0, 0, 0}, {-1, 1, 1}},
+       std::nullopt,
        {{20, 0, 0}, {0, 0, 30}, {1, 1, 1}}},
   };
   auto place = [](Object* o, const Pose& p) {
@@ -423,7 +436,8 @@ TEST_F(WorldTest, ReparentingKeepingTheWorldKeepsPositionTurnAndScale) {
     Mat4 after = child->worldMatrix();
     for (int col = 0; col < 4; ++col)
       for (int row = 0; row < 3; ++row)
-        EXPECT_NEAR(after.m[col][row], before.m[col][row], 1e-3f * std::max(1.f, std::fabs(before.m[col][row])))
+        EXPECT_NEAR(after.m[col][row], before.m[col][row],
+                    1e-3f * std::max(1.f, std::fabs(before.m[col][row])))
             << c.what << ": column " << col << ", row " << row;
     world.clearScene();
   }
@@ -648,7 +662,8 @@ TEST_F(SchedulerTest, FailingCallOrRoutineIsLoggedOnceAndTheFrameGoesOn) {
     EXPECT_NE(errors[0].find("cracked"), std::string::npos) << errors[0];
     EXPECT_EQ(count("Ring"), std::string(c.what) == "delayed call" ? 1 : 0) << c.what;
     EXPECT_EQ(count("past the wait"), 0) << c.what;
-    EXPECT_EQ(world.scheduler().routineCount(), 1u) << c.what << ": only the shelf's routine is left";
+    EXPECT_EQ(world.scheduler().routineCount(), 1u)
+        << c.what << ": only the shelf's routine is left";
     EXPECT_EQ(world.scheduler().callCount(), 0u) << c.what;
     auto ticks = count("tick"), updates = count("shelf:update");
     EXPECT_NO_THROW(frames(1)) << c.what;
@@ -688,7 +703,9 @@ TEST_F(WorldTest, ALifeStepThatThrowsIsLoggedAndEverythingElseGoesOn) {
     ASSERT_EQ(errors.size(), c.lines);
     EXPECT_NE(errors[0].find("Brittle on \"pot\""), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(std::string("cracked in ") + c.step), std::string::npos) << errors[0];
-    auto count = [&](const std::string& entry) { return std::count(gTrace.begin(), gTrace.end(), entry); };
+    auto count = [&](const std::string& entry) {
+      return std::count(gTrace.begin(), gTrace.end(), entry);
+    };
     EXPECT_EQ(count("neighbour:update"), 4) << "the neighbour's frames are untouched";
     EXPECT_EQ(count("neighbour:destroy"), 1);
     EXPECT_EQ(count("brittle:update"), 4) << "a step that threw is still run in the next frame";

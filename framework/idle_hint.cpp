@@ -26,12 +26,12 @@ ENGINE_REGISTER_COMPONENT(IdleHint)
 namespace {
 
 // The play of one showing, in seconds from its start.
-constexpr float kAppear = 0.35f;    // the hand glides in and fades up
-constexpr float kPress = 0.15f;     // the fingertip goes down (and, for a tap, up again)
-constexpr float kCarry = 1.1f;      // a drag from the target to the goal
-constexpr float kRub = 1.0f;        // two rubs to and fro at the goal
-constexpr float kFade = 0.3f;       // the hand fades out
-constexpr float kHold = 0.25f;      // a tap's pause before the fade
+constexpr float kAppear = 0.35f;  // the hand glides in and fades up
+constexpr float kPress = 0.15f;   // the fingertip goes down (and, for a tap, up again)
+constexpr float kCarry = 1.1f;    // a drag from the target to the goal
+constexpr float kRub = 1.0f;      // two rubs to and fro at the goal
+constexpr float kFade = 0.3f;     // the hand fades out
+constexpr float kHold = 0.25f;    // a tap's pause before the fade
 constexpr float kWiggleTime = 0.9f;
 
 constexpr float kHandPressedScale = 0.82f;
@@ -41,7 +41,9 @@ constexpr float kRubReach = 110;  // reference units each way
 
 constexpr float kPi = 3.14159265f;
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 float smooth(float v) {
   v = clamp01(v);
   return v * v * (3 - 2 * v);
@@ -63,9 +65,10 @@ void IdleHint::start() {
   if (!hand)
     if (Object* h = object()->findChild("hand")) hand.reset(h->getComponent<engine::Image>());
   if (!hand)
-    engine::logWarning("IdleHint on {}: no hand picture (an Image \"hand\" or a child \"hand\"); "
-                       "the hint is left out",
-                       engine::logQuoted(object()->path()));
+    engine::logWarning(
+        "IdleHint on {}: no hand picture (an Image \"hand\" or a child \"hand\"); "
+        "the hint is left out",
+        engine::logQuoted(object()->path()));
   if (!controller) controller.reset(world().findFirst<TakeEvent>());
   if (targets.empty())
     engine::logWarning("IdleHint on {}: no targets; the hint never shows",
@@ -183,9 +186,9 @@ void IdleHint::step(float dt) {
     return;
   }
   t_ += dt;
-  float w = t_ < kWiggleTime ? wiggle * std::sin(t_ / kWiggleTime * 5 * kPi) *
-                                   std::sin(t_ / kWiggleTime * kPi)
-                             : 0;
+  float w = t_ < kWiggleTime
+                ? wiggle * std::sin(t_ / kWiggleTime * 5 * kPi) * std::sin(t_ / kWiggleTime * kPi)
+                : 0;
   setWiggle(w);
 
   Vec2 from = aimOf(*t);
@@ -196,7 +199,8 @@ void IdleHint::step(float dt) {
   float end = showLength(drag_);
   if (!drag_) {
     float p = t_ - kAppear;
-    if (p > 0 && p < kPress) scale = 1 + (kHandPressedScale - 1) * smooth(p / kPress);
+    if (p > 0 && p < kPress)
+      scale = 1 + (kHandPressedScale - 1) * smooth(p / kPress);
     else if (p >= kPress && p < 2 * kPress)
       scale = kHandPressedScale + (1 - kHandPressedScale) * smooth((p - kPress) / kPress);
   } else {
@@ -204,7 +208,8 @@ void IdleHint::step(float dt) {
     float p = t_ - kAppear;
     float rubEnd = kPress + kCarry + (rub ? kRub : 0);
     if (p > 0) scale = 1 + (kHandPressedScale - 1) * smooth(p / kPress);
-    if (p > rubEnd) scale = kHandPressedScale + (1 - kHandPressedScale) * smooth((p - rubEnd) / kPress);
+    if (p > rubEnd)
+      scale = kHandPressedScale + (1 - kHandPressedScale) * smooth((p - rubEnd) / kPress);
     float carry = smooth((p - kPress) / kCarry);
     at = from + (to - from) * carry;
     float r = p - kPress - kCarry;

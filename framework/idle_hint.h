@@ -30,15 +30,15 @@ class IdleHint : public engine::Component {
  public:
   std::vector<engine::Ref<engine::Object>> targets;  // what to play with
   std::vector<engine::Ref<engine::Object>> goals;    // goal i for target i; none: a tap
-  bool rub = false;         // at the goal the hand rubs to and fro (drawing games)
-  float idleSeconds = 5;    // untouched time before the hint shows
-  float wiggle = 8;         // degrees the target turns each way
+  bool rub = false;       // at the goal the hand rubs to and fro (drawing games)
+  float idleSeconds = 5;  // untouched time before the hint shows
+  float wiggle = 8;       // degrees the target turns each way
   // The game's controller; the scene's first TakeEvent when unset. A
   // TakeEvent tells a drag under way (move) and the win (iswin); any
   // controller counts as won once its ending is scheduled by name (a
   // delayed "RePlay", "replay" or "Reset").
   engine::Ref<engine::Component> controller;
-  engine::Ref<engine::Image> hand;    // the pointing hand; the child "hand" when unset
+  engine::Ref<engine::Image> hand;  // the pointing hand; the child "hand" when unset
 
   static void describe(engine::TypeBuilder<IdleHint>& t);
 

@@ -68,8 +68,7 @@ class GameScene : public SceneFixture {
 
 // --- the idle hint ----------------------------------------------------------------
 
-class IdleHintInEveryGame : public GameScene,
-                            public ::testing::WithParamInterface<GameOnScreen> {
+class IdleHintInEveryGame : public GameScene, public ::testing::WithParamInterface<GameOnScreen> {
  protected:
   void SetUp() override {
     open(GetParam());
@@ -196,8 +195,8 @@ TEST_F(HintDuringPlay, NoHintWhileTheFinishedBurgerCheers) {
 // twinkle they play first as the game does (kind and scale).
 struct WinCase {
   std::string scene;
-  bool replay;        // the ending by name on the game's controller
-  int twinkleScale;   // 0: none; else GameManager::Lizi(buling, ..., scale)
+  bool replay;       // the ending by name on the game's controller
+  int twinkleScale;  // 0: none; else GameManager::Lizi(buling, ..., scale)
 };
 void PrintTo(const WinCase& c, std::ostream* os) {
   *os << c.scene << (c.replay ? " ending" : " twinkle");
@@ -220,8 +219,7 @@ class WinBurst : public GameScene, public ::testing::WithParamInterface<WinCase>
         const auto& v = b.vertices;
         Vec2 d = v[q + 1].position - v[q].position;
         Vec2 mid = (v[q].position + v[q + 2].position) * 0.5f;
-        if (std::sqrt(d.x * d.x + d.y * d.y) >= side && v[q].color.a >= 0.85f && onScreen(mid))
-          ++n;
+        if (std::sqrt(d.x * d.x + d.y * d.y) >= side && v[q].color.a >= 0.85f && onScreen(mid)) ++n;
       }
     }
     return n;

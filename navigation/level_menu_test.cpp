@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/audio.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"

@@ -250,7 +250,8 @@ std::vector<std::string> shippedGames() {
   std::vector<std::string> games;
   for (const auto& e : fs::directory_iterator(fs::path(PLAYROOM_SOURCE_DIR) / "assets/Scenes")) {
     std::string name = e.path().stem().string();
-    if (e.path().extension() == ".json" && name.size() == 2 && std::isdigit(name[0]) && std::isdigit(name[1]))
+    if (e.path().extension() == ".json" && name.size() == 2 && std::isdigit(name[0]) &&
+        std::isdigit(name[1]))
       games.push_back(name);
   }
   std::sort(games.begin(), games.end());
@@ -271,14 +272,16 @@ TEST_P(LeavingAGame, HomeAndRandomLeaveNoSoundOfTheGameInTheNextScene) {
     SCOPED_TRACE(game + (button == kBarHome ? ", home" : ", random"));
     // A few taps in the game to set its sounds going, the last one just
     // before the bar is pressed.
-    dir.write("leave.txt", std::string("1.0 tap 540 700\n1.6 tap 540 960\n2.2 tap 300 500\n2.3 tap ") +
-                               button + "\n");
+    dir.write(
+        "leave.txt",
+        std::string("1.0 tap 540 700\n1.6 tap 540 960\n2.2 tap 300 500\n2.3 tap ") + button + "\n");
     fs::remove(file("ev.jsonl"));
     std::string out;
-    int code = runPlayroom({"--headless", "--scene", game, "--seconds", "3.5", "--seed", "5", "--input",
-                            file("leave.txt").string(), "--events", file("ev.jsonl").string(), "--data",
-                            data().string(), "--date", "2026-03-01"},
-                           &out);
+    int code =
+        runPlayroom({"--headless", "--scene", game, "--seconds", "3.5", "--seed", "5", "--input",
+                     file("leave.txt").string(), "--events", file("ev.jsonl").string(), "--data",
+                     data().string(), "--date", "2026-03-01"},
+                    &out);
     ASSERT_EQ(code, 0) << out;
     // The clips under way. By clip, not by source: a source's path changes
     // when the service adds a sibling of the same name ("Source[0]").
@@ -286,7 +289,8 @@ TEST_P(LeavingAGame, HomeAndRandomLeaveNoSoundOfTheGameInTheNextScene) {
     int scenes = 0;
     for (const Json& e : readEvents(file("ev.jsonl"))) {
       if (e["type"] == "scene" && ++scenes == 2) {
-        EXPECT_EQ(playing, std::vector<std::string>{}) << "still sounding as " << e["name"] << " begins";
+        EXPECT_EQ(playing, std::vector<std::string>{})
+            << "still sounding as " << e["name"] << " begins";
         break;
       }
       if (e["type"] != "sound") continue;
@@ -310,14 +314,16 @@ TEST_F(NavigationRun, AHeadlessRunRepeatsByteForByte) {
   // Where the first playable game sits in today's menu.
   Screen s{1080, 1920};
   dir.write("menu.txt", "0.8 tap " + s.at(0, -620) + "\n");
-  std::vector<std::string> args = {"--headless", "--scene", "Start", "--seed", "11", "--date", "2026-03-01"};
+  std::vector<std::string> args = {"--headless", "--scene", "Start",     "--seed",
+                                   "11",         "--date",  "2026-03-01"};
   auto withArgs = [&](std::vector<std::string> more) {
     std::vector<std::string> all = args;
     all.insert(all.end(), more.begin(), more.end());
     return all;
   };
-  ASSERT_EQ(runPlayroom(withArgs({"--seconds", "2", "--input", file("menu.txt").string(), "--dump",
-                                  file("menu.json").string(), "--data", (dir.path() / "probe").string()})),
+  ASSERT_EQ(runPlayroom(
+                withArgs({"--seconds", "2", "--input", file("menu.txt").string(), "--dump",
+                          file("menu.json").string(), "--data", (dir.path() / "probe").string()})),
             0);
   std::ifstream in(file("menu.json"));
   Json menu = Json::parse(in);
@@ -330,7 +336,8 @@ TEST_F(NavigationRun, AHeadlessRunRepeatsByteForByte) {
             std::find(games.begin(), games.end(), c.value("scenename", "")) != games.end() &&
             o.value("path", "").find("layout/0/") != std::string::npos) {
           const Json& r = o["screenRect"];
-          gameAt = std::to_string(static_cast<int>(r[0].get<float>() + r[2].get<float>() / 2)) + " " +
+          gameAt = std::to_string(static_cast<int>(r[0].get<float>() + r[2].get<float>() / 2)) +
+                   " " +
                    std::to_string(static_cast<int>(r[1].get<float>() + r[3].get<float>() / 2));
         }
       if (o.contains("children")) self(self, o["children"]);
@@ -339,14 +346,15 @@ TEST_F(NavigationRun, AHeadlessRunRepeatsByteForByte) {
   find(find, menu["objects"]);
   ASSERT_FALSE(gameAt.empty()) << "a game with a scene on the menu's first page";
 
-  dir.write("tour.txt", "0.8 tap " + s.at(0, -620) + "\n2.0 tap " + gameAt + "\n4.0 tap " + kBarHome +
-                            "\n5.5 tap " + gameAt + "\n7.0 tap " + kBarRandom + "\n");
+  dir.write("tour.txt", "0.8 tap " + s.at(0, -620) + "\n2.0 tap " + gameAt + "\n4.0 tap " +
+                            kBarHome + "\n5.5 tap " + gameAt + "\n7.0 tap " + kBarRandom + "\n");
   std::string events[2];
   for (int run = 0; run < 2; ++run) {
     fs::path ev = file("tour" + std::to_string(run) + ".jsonl");
     std::string out;
-    ASSERT_EQ(runPlayroom(withArgs({"--seconds", "9", "--input", file("tour.txt").string(), "--events",
-                                    ev.string(), "--data", (dir.path() / ("data" + std::to_string(run))).string()}),
+    ASSERT_EQ(runPlayroom(withArgs({"--seconds", "9", "--input", file("tour.txt").string(),
+                                    "--events", ev.string(), "--data",
+                                    (dir.path() / ("data" + std::to_string(run))).string()}),
                           &out),
               0)
         << out;
@@ -356,9 +364,11 @@ TEST_F(NavigationRun, AHeadlessRunRepeatsByteForByte) {
   std::vector<std::string> scenes;
   for (const Json& e : readEvents(file("tour0.jsonl")))
     if (e["type"] == "scene") scenes.push_back(e["name"]);
-  EXPECT_EQ(scenes.size(), 6u) << "title, menu, a game, home to the menu, the game again, a random one";
+  EXPECT_EQ(scenes.size(), 6u)
+      << "title, menu, a game, home to the menu, the game again, a random one";
   scenes.resize(5);
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Start", "MenuGame", scenes[2], "MenuGame", scenes[2]}));
+  EXPECT_EQ(scenes,
+            (std::vector<std::string>{"Start", "MenuGame", scenes[2], "MenuGame", scenes[2]}));
   EXPECT_EQ(events[0], events[1]) << "the same run twice";
 }
 

@@ -115,8 +115,8 @@ class SceneFixture : public ::testing::Test {
   // How openGameScene opens its scene.
   struct GameScene {
     Screen screen;
-    std::filesystem::path assets;   // empty: the repository's
-    std::filesystem::path dataDir;  // empty: settings in memory
+    std::filesystem::path assets;      // empty: the repository's
+    std::filesystem::path dataDir;     // empty: settings in memory
     std::function<void()> beforeLoad;  // see framework_testing::openGameScene
   };
   // A scene as the menu opens it (framework_testing::openGameScene), in a

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/render.h"
-#include "games/testing/layout_check.h"
-#include "games/testing/play_through.h"
 #include "engine/testing/temp_dir.h"
 #include "games/testing/drag_check.h"
+#include "games/testing/layout_check.h"
+#include "games/testing/play_through.h"
 #include "painting/testing/headless_run.h"
 #include "painting/testing/paint_fixture.h"
 

@@ -449,9 +449,10 @@ SoakReport runSoak(const SoakOptions& options) {
       std::string device = engine::deviceTypeName(type);
       double growth = memoryGrowthMb(soak.report.memory, device);
       if (growth > options.maxGrowthMb)
-        soak.fail({device, "", "", options.seed, 0, 0,
-                   fmt::format("resident memory grew {:.1f} MB over passes 2 to {} (allowed {:.1f} MB)",
-                               growth, options.passes, options.maxGrowthMb)});
+        soak.fail(
+            {device, "", "", options.seed, 0, 0,
+             fmt::format("resident memory grew {:.1f} MB over passes 2 to {} (allowed {:.1f} MB)",
+                         growth, options.passes, options.maxGrowthMb)});
     }
   }
   return soak.report;

@@ -283,8 +283,10 @@ TEST(MonkeyChecks, MemoryGrowthIsARisingLevelNotAPassThatHappensToBeLow) {
     SCOPED_TRACE(c.what);
     std::vector<monkey::PassMemory> memory;
     for (size_t i = 0; i < c.mbAfterPass.size(); ++i) {
-      memory.push_back({"desktop", static_cast<int>(i) + 1, static_cast<long>(c.mbAfterPass[i] * 1024), 0});
-      memory.push_back({"handheld", static_cast<int>(i) + 1, 500 * 1024 * static_cast<long>(i + 1), 0});
+      memory.push_back(
+          {"desktop", static_cast<int>(i) + 1, static_cast<long>(c.mbAfterPass[i] * 1024), 0});
+      memory.push_back(
+          {"handheld", static_cast<int>(i) + 1, 500 * 1024 * static_cast<long>(i + 1), 0});
     }
     double growth = monkey::memoryGrowthMb(memory, "desktop");
     EXPECT_GE(growth, c.low);
