@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -51,10 +53,19 @@ float smooth(float v) {
 
 }  // namespace
 
+bool readValue(const engine::Json& j, HintRub& v, engine::LoadContext& ctx) {
+  return engine::readAny(j, v.on, ctx);
+}
+
+engine::Json writeValue(const HintRub& v, const engine::SaveContext& ctx) {
+  return engine::writeAny(v.on, ctx);
+}
+
 void IdleHint::describe(engine::TypeBuilder<IdleHint>& t) {
   t.field("targets", &IdleHint::targets)
       .field("goals", &IdleHint::goals)
       .field("rub", &IdleHint::rub)
+      .field("rubs", &IdleHint::rubs)
       .field("idleSeconds", &IdleHint::idleSeconds)
       .field("wiggle", &IdleHint::wiggle)
       .field("controller", &IdleHint::controller)
@@ -88,9 +99,19 @@ void IdleHint::onDisable() {
   if (showing_) finish();
 }
 
-float IdleHint::showLength(bool drag) const {
+float IdleHint::showLength(bool drag, bool rubbing) const {
   if (!drag) return kAppear + 2 * kPress + kHold + kFade;
-  return kAppear + kPress + kCarry + (rub ? kRub : 0) + kPress + kFade;
+  return kAppear + kPress + kCarry + (rubbing ? kRub : 0) + kPress + kFade;
+}
+
+bool IdleHint::rubsAt(int i) const {
+  if (i >= 0 && i < static_cast<int>(rubs.size())) return rubs[i].on;
+  return rub;
+}
+
+int IdleHint::firstTarget() const {
+  auto* take = dynamic_cast<const TakeEvent*>(controller.get());
+  return take ? std::max(take->HintStep(), 0) : 0;
 }
 
 Vec2 IdleHint::aimOf(const Object& o) const {
@@ -106,7 +127,7 @@ bool IdleHint::live(const Object* o) const {
 }
 
 Object* IdleHint::liveTarget(int* index) const {
-  for (size_t i = 0; i < targets.size(); ++i) {
+  for (size_t i = static_cast<size_t>(firstTarget()); i < targets.size(); ++i) {
     Object* o = targets[i].get();
     if (!live(o)) continue;
     // A target whose goal is gone waits: a tap in place of its drag would
@@ -148,6 +169,7 @@ bool IdleHint::begin() {
   target_.reset(t);
   goal_.reset(g);
   drag_ = g != nullptr;
+  rub_ = drag_ && rubsAt(i);
   showing_ = true;
   t_ = 0;
   turned_ = 0;
@@ -196,7 +218,7 @@ void IdleHint::step(float dt) {
   float scale = 1;
   Vec2 offset = kApproach * (1 - smooth(t_ / kAppear));
   Vec2 at = from;
-  float end = showLength(drag_);
+  float end = showLength(drag_, rub_);
   if (!drag_) {
     float p = t_ - kAppear;
     if (p > 0 && p < kPress)
@@ -206,14 +228,14 @@ void IdleHint::step(float dt) {
   } else {
     Vec2 to = aimOf(*g);
     float p = t_ - kAppear;
-    float rubEnd = kPress + kCarry + (rub ? kRub : 0);
+    float rubEnd = kPress + kCarry + (rub_ ? kRub : 0);
     if (p > 0) scale = 1 + (kHandPressedScale - 1) * smooth(p / kPress);
     if (p > rubEnd)
       scale = kHandPressedScale + (1 - kHandPressedScale) * smooth((p - rubEnd) / kPress);
     float carry = smooth((p - kPress) / kCarry);
     at = from + (to - from) * carry;
     float r = p - kPress - kCarry;
-    if (rub && r > 0 && r < kRub) offset.x += kRubReach * std::sin(r / kRub * 4 * kPi);
+    if (rub_ && r > 0 && r < kRub) offset.x += kRubReach * std::sin(r / kRub * 4 * kPi);
   }
   alpha *= 1 - smooth((t_ - (end - kFade)) / kFade);
   placeHand(at, offset, scale, alpha);

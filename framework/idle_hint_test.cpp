@@ -1,6 +1,7 @@
 // The idle hint on a small scene: it waits for five untouched seconds, stays
 // away while the child plays, drags or has won, leaves at the first touch,
-// lets taps through to the game, and skips targets that are gone.
+// lets taps through to the game, skips targets that are gone, follows the
+// game's step through its targets, and rubs only where a target asks.
 #include "framework/idle_hint.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ class QuietGame : public TakeEvent {
   void SetClickOver(Object*) override {}
   void MoveEnd(Object*) override {}
   void FatherUpdate() override {}
+  int HintStep() const override { return step; }
+  int step = 0;  // the step of the game under way
 };
 ENGINE_REGISTER_COMPONENT(QuietGame)
 
@@ -236,6 +239,68 @@ TEST_P(IdleHintTest, DragCarriesTheHandFromTheTargetToItsGoal) {
   goal->destroy();
   runFor(5.1f);
   EXPECT_EQ(hint->shownTarget(), spare);
+}
+
+TEST_P(IdleHintTest, OffersTheTargetsFromTheGamesStepOn) {
+  game->step = 1;
+  runFor(5.1f);
+  ASSERT_TRUE(hint->showing());
+  EXPECT_EQ(hint->shownTarget(), spare) << "the toy belongs to the step before";
+  EXPECT_EQ(hint->liveTarget(), spare);
+  runUntilHidden();
+  // Past the last target there is nothing to show.
+  game->step = 2;
+  runFor(8);
+  EXPECT_FALSE(hint->showing());
+  EXPECT_EQ(hint->liveTarget(), nullptr);
+  // Back at the first step, the toy again.
+  game->step = 0;
+  runFor(1.1f);
+  EXPECT_EQ(hint->shownTarget(), toy);
+}
+
+TEST_P(IdleHintTest, RubsOnlyWhereTheTargetAsks) {
+  hint->goals = {engine::Ref<Object>(goal), engine::Ref<Object>(goal)};
+  hint->rubs = {HintRub{true}, HintRub{false}};
+  EXPECT_TRUE(hint->rubsAt(0));
+  EXPECT_FALSE(hint->rubsAt(1));
+  runFor(5.1f);
+  ASSERT_EQ(hint->shownTarget(), toy);
+  EXPECT_TRUE(hint->showsRub());
+  // At the first rub's far end the fingertip is well beside the goal.
+  runUntilShownFor(1.725f);
+  Vec2 to = centreOf(engine(), *goal);
+  EXPECT_GT(std::abs(fingertip().x - to.x), 20);
+  float shown = 0;
+  while (hint->showing()) {
+    shown = hint->shownFor();
+    frame();
+  }
+  EXPECT_NEAR(shown, hint->showLength(true, true), 0.05f);
+
+  game->step = 1;
+  runFor(5.1f);
+  ASSERT_EQ(hint->shownTarget(), spare);
+  EXPECT_TRUE(hint->showsDrag());
+  EXPECT_FALSE(hint->showsRub());
+  runUntilShownFor(2.0f);
+  EXPECT_NEAR(fingertip().x, to.x, 3) << "it stays on the goal";
+  EXPECT_NEAR(fingertip().y, to.y, 3);
+  while (hint->showing()) {
+    shown = hint->shownFor();
+    frame();
+  }
+  EXPECT_NEAR(shown, hint->showLength(true, false), 0.05f);
+  EXPECT_LT(hint->showLength(true, false), hint->showLength(true, true));
+
+  // Targets past the end of `rubs` take `rub`.
+  hint->rubs = {HintRub{false}};
+  hint->rub = true;
+  EXPECT_FALSE(hint->rubsAt(0));
+  EXPECT_TRUE(hint->rubsAt(1));
+  runFor(5.1f);
+  ASSERT_EQ(hint->shownTarget(), spare);
+  EXPECT_TRUE(hint->showsRub());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, IdleHintTest,

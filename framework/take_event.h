@@ -80,6 +80,11 @@ class TakeEvent : public engine::Component {
   // runs, so the piece goes home as from a missed drop. Nothing without a drag.
   void EndDrag(bool cancelled = false);
 
+  // The step of its game the idle hint shows now, as the index of the first
+  // of the hint's targets that belongs to it: the hint offers the targets
+  // from there on. Here 0, all of them; a game played in steps counts up.
+  virtual int HintStep() const { return 0; }
+
   // The press of this frame was answered by the controller itself (a
   // drawing game brought its tool to the finger): the press receivers of
   // the frame leave it alone, whether they run before or after it.

@@ -97,6 +97,10 @@ class DrowLine : public TakeEvent {
   // The pointer variant of GetPos.
   engine::Vec2 GetMousePos();
 
+  // The painting is the first step of the idle hint's list; once the
+  // picture is finished, the hint moves on to what follows it (1).
+  int HintStep() const override { return isEndEraser ? 1 : 0; }
+
   void SetClick(engine::Object*) override {}
   void SetClickOver(engine::Object*) override {}
   void MoveEnd(engine::Object*) override {}

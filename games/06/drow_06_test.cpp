@@ -1,16 +1,20 @@
 // Scene 06 played as a child would: bubbles only while cleaning and 25 apart,
 // brush and glass going back when let go, the glass refused until the teeth
-// are clean, one drink however often it is dropped, the restart, four
-// screens, and the scene run by the app itself.
+// are clean, one drink however often it is dropped, the restart, the idle
+// hint for the brush and then for the glass, four screens, and the scene
+// run by the app itself.
 #include "games/06/drow_06.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/render.h"
 #include "engine/testing/temp_dir.h"
+#include "framework/idle_hint.h"
 #include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
@@ -229,6 +233,107 @@ TEST_P(BrushTheTeeth, ACancelledTouchOverTheMouthSendsTheGlassHome) {
   EXPECT_FALSE(game->t.isActive());
   EXPECT_EQ(alpha("Canvas/Game/zhuangshi"), 1);
 }
+
+// --- the idle hint -----------------------------------------------------------------
+
+class BrushTheTeethHint : public BrushTheTeeth {
+ protected:
+  void SetUp() override {
+    BrushTheTeeth::SetUp();
+    hint = world().findFirst<IdleHint>();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->hand.get(), nullptr);
+  }
+  Vec2 centreOf(const Object& o) {
+    engine::Rect r = engine::screenRectOf(engine(), o);
+    return {r.x + r.w / 2, r.y + r.h / 2};
+  }
+  // The hand's fingertip (its pivot) in screen pixels.
+  Vec2 fingertip() {
+    Object* hand = hint->hand->object();
+    return engine::viewOf(engine(), *hand).worldToScreen(hand->worldPosition());
+  }
+  // Where the fingertip went in the rest of a showing, from the moment it
+  // pressed: its distance from the line from `from` to `to` at the most,
+  // where it was as the carry ended (the last frame before the rub would
+  // begin) and at the end, and how long the showing lasted.
+  struct Track {
+    float offLine = 0;
+    Vec2 carried, last;
+    float length = 0;
+  };
+  Track followShowing(Vec2 from, Vec2 to) {
+    Track t;
+    Vec2 d = to - from;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    while (hint->showing()) {
+      t.length = hint->shownFor();
+      if (t.length >= 0.5f) {
+        Vec2 p = fingertip() - from;
+        t.offLine = std::max(t.offLine, std::abs(p.x * d.y - p.y * d.x) / len);
+        t.last = fingertip();
+      }
+      if (t.length < 1.595f) t.carried = fingertip();
+      frame();
+    }
+    return t;
+  }
+  IdleHint* hint = nullptr;
+};
+
+TEST_P(BrushTheTeethHint, BeforeTheTeethAreCleanTheBrushRubsThem) {
+  runFor(5.1f);
+  ASSERT_TRUE(hint->showing());
+  EXPECT_EQ(hint->shownTarget(), brush);
+  EXPECT_TRUE(hint->showsRub());
+  Vec2 from = centreOf(*brush), to = centreOf(*at("Canvas/Game/cover"));
+  Track t = followShowing(from, to);
+  EXPECT_NEAR(t.carried.x, to.x, 3);
+  EXPECT_NEAR(t.carried.y, to.y, 3);
+  EXPECT_GT(t.offLine, 30) << "the hand rubs to and fro over the teeth";
+  EXPECT_NEAR(t.length, hint->showLength(true, true), 0.05f);
+}
+
+TEST_P(BrushTheTeethHint, OnceTheTeethAreCleanTheGlassGoesToTheMouth) {
+  brushAll();
+  ASSERT_TRUE(game->isEndEraser) << "coverage " << game->fate;
+  EXPECT_EQ(game->HintStep(), 1);
+  runFor(4.8f);
+  EXPECT_FALSE(hint->showing());
+  runFor(0.4f);
+  ASSERT_TRUE(hint->showing());
+  EXPECT_EQ(hint->shownTarget(), glass) << "not the brush";
+  EXPECT_TRUE(hint->showsDrag());
+  EXPECT_FALSE(hint->showsRub());
+  Object* mouth = at("Canvas/Game/kou");
+  Vec2 from = centreOf(*glass), to = centreOf(*mouth);
+  while (hint->shownFor() < 0.5f) frame();
+  EXPECT_NEAR(fingertip().x, from.x, 3) << "the fingertip presses on the glass";
+  EXPECT_NEAR(fingertip().y, from.y, 3);
+  EXPECT_EQ(brush->localEuler().z, 0) << "the brush keeps still";
+  Track t = followShowing(from, to);
+  EXPECT_NEAR(t.carried.x, to.x, 3) << "and carries it to the mouth";
+  EXPECT_NEAR(t.carried.y, to.y, 3);
+  EXPECT_LT(t.offLine, 3) << "straight there, with no rub";
+  EXPECT_NEAR(t.last.x, to.x, 3);
+  EXPECT_NEAR(t.last.y, to.y, 3);
+  EXPECT_NEAR(t.length, hint->showLength(true, false), 0.05f);
+  EXPECT_NEAR(glass->anchoredPosition().x, glassHome.x, 0.01) << "only the hand moves";
+  EXPECT_NEAR(glass->anchoredPosition().y, glassHome.y, 0.01);
+  EXPECT_FALSE(playing("Audio/6/4"));
+
+  // The next quiet spell shows the glass again, and the child can follow it.
+  runFor(5.1f);
+  EXPECT_EQ(hint->shownTarget(), glass);
+  carryGlass(kMouth);
+  EXPECT_FALSE(hint->showing());
+  EXPECT_TRUE(playing("Audio/6/4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BrushTheTeethHint,
+                         ::testing::Values(Screen{1080, 1920}, Screen{1080, 2400},
+                                           Screen{1440, 1920, engine::DeviceType::Handheld},
+                                           Screen{1536, 2048}));
 
 INSTANTIATE_TEST_SUITE_P(Screens, BrushTheTeeth,
                          ::testing::Values(Screen{1080, 1920}, Screen{1080, 2400},
