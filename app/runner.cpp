@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/asset_location.h"
 #include "app/frame_limiter.h"
 #include "app/input_script.h"
 #include "app/sdl_input.h"
@@ -34,14 +35,9 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path findAssets(const Options& o) {
-  if (!o.assetsDir.empty()) return o.assetsDir;
   std::error_code ec;
-  if (fs::is_directory("assets/Scenes", ec)) return "assets";
-#ifdef PLAYROOM_ASSETS_DIR
-  return PLAYROOM_ASSETS_DIR;
-#else
-  return "assets";
-#endif
+  fs::path cwd = fs::current_path(ec);
+  return locateAssets(o.assetsDir, currentExecutable(), ec ? fs::path(".") : cwd);
 }
 
 engine::EngineConfig configFrom(const Options& o, int width, int height) {
