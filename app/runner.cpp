@@ -108,6 +108,21 @@ bool writeDump(engine::Engine& engine, const std::string& file) {
   return true;
 }
 
+// The window shows the launcher's icon: the rabbit of the title screen, the
+// picture the installed hicolor icons are made from.
+void setWindowIcon(SDL_Window* window, const fs::path& assets) {
+  fs::path file = assets / kWindowIcon;
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    engine::logWarning("window icon {}: cannot be read ({})", file.string(), SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 // Media libraries for pictures and text; audio is opened by the engine's audio module.
 struct MediaLibraries {
   MediaLibraries() {
@@ -271,6 +286,7 @@ int runWindow(const Options& o) {
 
   MediaLibraries media;
   engine::Engine engine(configFrom(o, pw, ph));
+  setWindowIcon(win.window, engine.config().assetsDir);
   engine::installAudio(engine, /*muted=*/false);
   if (!startScene(engine, o)) return 1;
   engine::Renderer renderer(win.renderer);

@@ -12,6 +12,10 @@ namespace app {
 // The scene the app starts in when --scene is not given.
 inline constexpr const char* kFirstScene = "Boot";
 
+// The window's icon, inside the assets folder; the installed icons are made
+// from the same picture.
+inline constexpr const char* kWindowIcon = "Sprite/Start/tuzi.svg";
+
 // SDL's video drivers that draw into memory and show nothing (what SDL
 // falls back to with no display): a window run on one stops at once and
 // points to --headless.

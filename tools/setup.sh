@@ -12,6 +12,7 @@ packages=(
   clang-format
   fonts-noto-cjk
   xvfb
+  desktop-file-utils appstream
 )
 
 missing=()
