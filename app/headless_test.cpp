@@ -161,4 +161,54 @@ TEST_F(HeadlessRun, BadFlagsAndMissingScenesFailClearly) {
   EXPECT_NE(out.find("bad.txt:1"), std::string::npos) << out;
 }
 
+// Flags a window run cannot honour are refused before anything opens, and
+// the refusal says what to do.
+TEST_F(HeadlessRun, WindowRunRefusesHeadlessOnlyFlags) {
+  for (const std::vector<std::string>& flags :
+       {std::vector<std::string>{"--screenshot", "1:" + file("shot.png").string()},
+        std::vector<std::string>{"--fps=30"}}) {
+    SCOPED_TRACE(flags[0]);
+    std::vector<std::string> args = {"--assets", assets,
+                                     "--scene",  "smoke",
+                                     "--events", file("ev.jsonl").string(),
+                                     "--data",   file("data").string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    std::string out;
+    EXPECT_EQ(runPlayroom(args, &out), 2) << out;
+    EXPECT_NE(out.find("headless runs only; add --headless"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(file("ev.jsonl"))) << "no scene ran";
+    EXPECT_FALSE(std::filesystem::exists(file("shot.png")));
+  }
+}
+
+TEST_F(HeadlessRun, VersionAndHelpPrintAndStop) {
+  std::string out;
+  EXPECT_EQ(runPlayroom({"--version"}, &out), 0) << out;
+  EXPECT_EQ(out, std::string("playroom ") + PLAYROOM_VERSION + "\n");
+  EXPECT_EQ(runPlayroom({"--help"}, &out), 0) << out;
+  EXPECT_NE(out.find("~/.local/share/playroom"), std::string::npos) << out;
+}
+
+// --nosound is --mute; the events file still lists every sound, so a muted
+// headless run plays the same as before.
+TEST_F(HeadlessRun, MutedRunStillRecordsItsSounds) {
+  dir.write("tap.txt", "0.5 tap 540 960\n");
+  for (const char* flag : {"--mute", "--nosound"}) {
+    SCOPED_TRACE(flag);
+    std::filesystem::remove(file("ev.jsonl"));
+    std::string out;
+    ASSERT_EQ(
+        runPlayroom({"--headless", flag, "--assets", assets, "--scene=smoke", "--frames=60",
+                     "--input=" + file("tap.txt").string(), "--events=" + file("ev.jsonl").string(),
+                     "--data", file("data").string()},
+                    &out),
+        0)
+        << out;
+    int starts = 0;
+    for (auto& e : readEvents(file("ev.jsonl")))
+      if (e["type"] == "sound" && e["action"] == "start") ++starts;
+    EXPECT_EQ(starts, 1) << "the tap on the button is recorded";
+  }
+}
+
 }  // namespace

@@ -19,5 +19,9 @@ int main(int argc, char** argv) {
     std::fputs(app::usageText(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::fputs(app::versionText(), stdout);
+    return 0;
+  }
   return options->headless ? app::runHeadless(*options) : app::runWindow(*options);
 }

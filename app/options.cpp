@@ -26,48 +26,88 @@ bool parseSeconds(const std::string& s, double& out) {
 const char* usageText() {
   return R"(usage: playroom [flags]
   --headless             run without a window (scripted input, screenshots, logs)
-  --assets DIR           the assets folder (default: ./assets)
-  --data DIR             where settings are kept (default: the user's data folder)
+  --assets DIR           the assets folder (default: <prefix>/share/playroom/assets
+                         beside the program, else ./assets)
+  --data DIR             where settings are kept (default: see below)
   --scene NAME           start in this scene instead of the first one
   --screen WxH           screen size in pixels (headless default 1080x1920)
   --lang en|zh           the system language
   --platform desktop|android|ios
   --device desktop|handheld   desktop reads the mouse, handheld the first touch
   --seed N               one seed for all randomness
-  --fps N                headless fixed frame rate (default 60)
+  --fps N                headless fixed frame rate (default 60; headless only)
   --seconds S | --frames N    run length (headless default 10 seconds; a window
                          runs until closed, and at its end the events file
                          gets the frames shown and the seconds they took)
   --input FILE           input script: "<seconds> down|move|up|cancel|tap <x> <y> [<finger>]"
                          a line (finger 0 when left out)
-  --screenshot S:FILE    save a PNG of the frame at S seconds (repeatable)
+  --screenshot S:FILE    save a PNG of the frame at S seconds (repeatable;
+                         headless only)
   --dump FILE            write the scene tree as JSON at the end of the run
   --events FILE          write what happens (scenes, sounds, logs, links) as JSON lines
   --date TEXT            the local date text
   --consent accept|refuse   answer the consent screen (headless runs)
   --fullscreen           open the window full screen
+  --windowed             open a window, not full screen (the default; the
+                         later of --fullscreen and --windowed wins)
+  --mute, --nosound      play no sound (the events file still lists them)
+  --help, -h             print this help
+  --version              print the version
+
+A flag's value may follow it as the next word or after "=": --scene=10.
+
+Settings (settings.json: volume, last play day, ratings asked...) are kept in
+$XDG_DATA_HOME/playroom, or ~/.local/share/playroom when XDG_DATA_HOME is
+unset or not an absolute path; --data DIR keeps them in DIR instead.
 )";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
+    // "--flag=value" and "--flag value" mean the same; after "=" the value
+    // may start with "--", as a separate word it may not.
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = flag.substr(eq + 1);
+      flag.resize(eq);
+    }
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+      if (inlineValue) {
+        out = *inlineValue;
+      } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+        out = args[++i];
+      } else {
+        out.clear();
+      }
+      if (out.empty()) {
         error = flag + " needs a value";
         return false;
       }
-      out = args[++i];
       return true;
+    };
+    auto noValue = [&] {
+      if (!inlineValue) return true;
+      error = flag + " takes no value, not \"" + *inlineValue + "\"";
+      return false;
     };
     std::string v;
     if (flag == "--headless") {
+      if (!noValue()) return std::nullopt;
       o.headless = true;
-    } else if (flag == "--fullscreen") {
-      o.fullscreen = true;
+    } else if (flag == "--fullscreen" || flag == "--windowed") {
+      if (!noValue()) return std::nullopt;
+      o.fullscreen = flag == "--fullscreen";  // the later of the two wins
+    } else if (flag == "--mute" || flag == "--nosound") {
+      if (!noValue()) return std::nullopt;
+      o.mute = true;
     } else if (flag == "--help" || flag == "-h") {
+      if (!noValue()) return std::nullopt;
       o.help = true;
+    } else if (flag == "--version") {
+      if (!noValue()) return std::nullopt;
+      o.version = true;
     } else if (flag == "--assets") {
       if (!value(o.assetsDir)) return std::nullopt;
     } else if (flag == "--data") {
@@ -118,10 +158,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.seed = s;
     } else if (flag == "--fps") {
       if (!value(v)) return std::nullopt;
-      if (!parseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
+      int fps = 0;
+      if (!parseNumber(v, fps) || fps < 1 || fps > 1000) {
         error = "--fps wants a whole number from 1 to 1000, not \"" + v + "\"";
         return std::nullopt;
       }
+      o.fps = fps;
     } else if (flag == "--seconds") {
       if (!value(v)) return std::nullopt;
       double s = 0;
@@ -169,11 +211,27 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (o.help || o.version) return o;  // nothing runs: the other flags do not matter
   if (o.seconds && o.frames) {
     error = "give --seconds or --frames, not both";
     return std::nullopt;
   }
+  // A window shows the frames as fast as the display takes them and draws
+  // with the GPU: a fixed frame rate and software screenshots are for
+  // headless runs only.
+  if (!o.headless && o.fps) {
+    error = "--fps sets the frame rate of headless runs only; add --headless";
+    return std::nullopt;
+  }
+  if (!o.headless && !o.screenshots.empty()) {
+    error = "--screenshot works in headless runs only; add --headless";
+    return std::nullopt;
+  }
   return o;
+}
+
+const char* versionText() {
+  return "playroom " PLAYROOM_VERSION "\n";
 }
 
 }  // namespace app

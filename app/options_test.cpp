@@ -26,7 +26,7 @@ TEST(OptionsTest, EveryFlagIsRead) {
   EXPECT_EQ(o->platform, engine::PlatformKind::Android);
   EXPECT_EQ(o->device, engine::DeviceType::Handheld);
   EXPECT_EQ(*o->seed, 42u);
-  EXPECT_EQ(o->fps, 30);
+  EXPECT_EQ(*o->fps, 30);
   EXPECT_EQ(*o->frames, 90);
   ASSERT_EQ(o->screenshots.size(), 2u);
   EXPECT_DOUBLE_EQ(o->screenshots[0].seconds, 1.5);
@@ -59,12 +59,109 @@ TEST(OptionsTest, BadFlagsAreRefusedWithAReason) {
       {{"--screenshot", "2:"}, "SECONDS:FILE"},
       {{"--consent", "maybe"}, "accept or refuse"},
       {{"--seconds", "1", "--frames", "2"}, "not both"},
+      // "=" forms: an empty value is no value; switches take none.
+      {{"--scene="}, "--scene needs a value"},
+      {{"--assets="}, "--assets needs a value"},
+      {{"--screen=1080"}, "WIDTHxHEIGHT"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--mute="}, "--mute takes no value"},
+      {{"--version=2"}, "--version takes no value"},
+      {{"--bogus=1"}, "unknown flag \"--bogus\""},
+      {{"--", "--headless"}, "unknown flag \"--\""},
+      {{"scene"}, "unknown flag \"scene\""},
+      {{"-scene=10"}, "unknown flag \"-scene=10\""},
+      // A window run draws with the GPU at the display's rate.
+      {{"--fps", "30"}, "--fps sets the frame rate of headless runs only"},
+      {{"--screenshot=1:a.png"}, "--screenshot works in headless runs only"},
+      {{"--fullscreen", "--screenshot", "1:a.png"}, "headless runs only"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(parseOptions(c.args, error)) << c.args[0];
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
   }
+}
+
+TEST(OptionsTest, ValuesAfterAnEqualsSignAreReadAsTheNextWord) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string scene, events;
+  };
+  const Case cases[] = {
+      {{"--headless", "--scene=10", "--events=ev.jsonl"}, "10", "ev.jsonl"},
+      {{"--headless", "--scene", "10", "--events=ev.jsonl"}, "10", "ev.jsonl"},
+      // After "=" a value may start with "--" or hold another "=".
+      {{"--headless", "--scene=--odd", "--events=a=b.jsonl"}, "--odd", "a=b.jsonl"},
+      // Given twice, the later one wins, in either form.
+      {{"--headless", "--scene=1", "--scene", "2"}, "2", ""},
+      {{"--headless", "--scene", "1", "--scene=2"}, "2", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto o = parseOptions(c.args, error);
+    ASSERT_TRUE(o) << c.args[1] << ": " << error;
+    EXPECT_EQ(o->scene, c.scene) << c.args[1];
+    EXPECT_EQ(o->eventsFile, c.events) << c.args[1];
+  }
+
+  std::string error;
+  auto o = parseOptions({"--headless", "--screen=720x1280", "--fps=24", "--seconds=2.5",
+                         "--screenshot=1:a.png", "--screenshot", "2:b.png", "--lang=zh"},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(*o->screenWidth, 720);
+  EXPECT_EQ(*o->screenHeight, 1280);
+  EXPECT_EQ(*o->fps, 24);
+  EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+  ASSERT_EQ(o->screenshots.size(), 2u) << "screenshots add up, one per flag";
+  EXPECT_EQ(o->screenshots[0].file, "a.png");
+  EXPECT_EQ(o->screenshots[1].file, "b.png");
+  EXPECT_EQ(o->languageCode, "zh");
+}
+
+TEST(OptionsTest, SwitchesAndTheirAliases) {
+  struct Case {
+    std::vector<std::string> args;
+    bool fullscreen, mute, help, version;
+  };
+  const Case cases[] = {
+      {{}, false, false, false, false},
+      {{"--fullscreen"}, true, false, false, false},
+      {{"--fullscreen", "--windowed"}, false, false, false, false},
+      {{"--windowed", "--fullscreen"}, true, false, false, false},
+      {{"--mute"}, false, true, false, false},
+      {{"--nosound"}, false, true, false, false},
+      {{"--help"}, false, false, true, false},
+      {{"-h"}, false, false, true, false},
+      {{"--version"}, false, false, false, true},
+      // Asking for help or the version runs nothing, so flags that only
+      // clash in a run are let through.
+      {{"--version", "--fps", "30"}, false, false, false, true},
+      {{"--help", "--seconds", "1", "--frames", "2"}, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto o = parseOptions(c.args, error);
+    std::string named = c.args.empty() ? "(none)" : c.args[0];
+    ASSERT_TRUE(o) << named << ": " << error;
+    EXPECT_EQ(o->fullscreen, c.fullscreen) << named;
+    EXPECT_EQ(o->mute, c.mute) << named;
+    EXPECT_EQ(o->help, c.help) << named;
+    EXPECT_EQ(o->version, c.version) << named;
+  }
+  std::string error;
+  EXPECT_FALSE(parseOptions({"--headless"}, error)->fps) << "no --fps: the headless default";
+}
+
+TEST(OptionsTest, HelpNamesTheSettingsFolderAndVersionTheProject) {
+  std::string help = usageText();
+  for (const char* words : {"$XDG_DATA_HOME/playroom", "~/.local/share/playroom", "--mute",
+                            "--nosound", "--windowed", "--version", "--scene=10"})
+    EXPECT_NE(help.find(words), std::string::npos) << words;
+  std::string version = versionText();
+  EXPECT_EQ(version.rfind("playroom ", 0), 0u) << version;
+  EXPECT_EQ(version.back(), '\n');
+  EXPECT_GT(version.size(), std::string("playroom \n").size()) << "a version follows the name";
 }
 
 TEST(InputScriptTest, ParsesEventsAndComments) {

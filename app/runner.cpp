@@ -152,8 +152,9 @@ int runHeadless(const Options& o) {
   engine.scenes().setBackgroundLoadsOnGameClock(true);
   if (!startScene(engine, o)) return 1;
 
-  const double dt = 1.0 / o.fps;
-  const long long total = o.frames ? *o.frames : std::llround(o.seconds.value_or(10.0) * o.fps);
+  const int fps = o.fps.value_or(60);
+  const double dt = 1.0 / fps;
+  const long long total = o.frames ? *o.frames : std::llround(o.seconds.value_or(10.0) * fps);
   auto shots = o.screenshots;
   std::stable_sort(shots.begin(), shots.end(),
                    [](auto& a, auto& b) { return a.seconds < b.seconds; });
@@ -287,7 +288,7 @@ int runWindow(const Options& o) {
   MediaLibraries media;
   engine::Engine engine(configFrom(o, pw, ph));
   setWindowIcon(win.window, engine.config().assetsDir);
-  engine::installAudio(engine, /*muted=*/false);
+  engine::installAudio(engine, /*muted=*/o.mute);
   if (!startScene(engine, o)) return 1;
   engine::Renderer renderer(win.renderer);
 

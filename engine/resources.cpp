@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fontconfig/fontconfig.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -325,18 +328,51 @@ std::shared_ptr<Font> Resources::font(std::string_view path) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   std::shared_ptr<Font> f;
   if (key == "default") {
-    // Noto Sans CJK covers Latin and Chinese; WenQuanYi Micro Hei is the fallback.
-    const char* candidates[] = {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                                "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-                                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
-    std::error_code ec;
-    for (const char* c : candidates)
-      if (fs::is_regular_file(c, ec)) {
-        f = std::make_shared<Font>(key, c, 0);
-        break;
+    // The face fontconfig ranks best for bold sans-serif Simplified Chinese
+    // that has the glyphs: with Noto Sans CJK, the SC face of the collection
+    // (its .ttc also holds JP, KR and TC faces, which draw the same
+    // characters in other shapes), so the face index matters as much as the
+    // file. Without one, any sans face draws the Latin text.
+    const FcChar32 chinese[] = {0x4F60, 0x597D, 0x753B, 0x73A9};  // 你好画玩
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> want(
+        FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn:weight=bold")),
+        &FcPatternDestroy);
+    // A configuration of its own, freed once the face is found: fontconfig's
+    // shared one is never freed.
+    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
+                                                                 &FcConfigDestroy);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> sorted(nullptr, &FcFontSetDestroy);
+    if (config && want && FcConfigSubstitute(config.get(), want.get(), FcMatchPattern)) {
+      FcDefaultSubstitute(want.get());
+      FcResult result = FcResultNoMatch;
+      sorted.reset(FcFontSort(config.get(), want.get(), FcFalse, nullptr, &result));
+    }
+    auto best = [&](bool coversChinese) -> std::shared_ptr<Font> {
+      for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcPattern* face = sorted->fonts[i];
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcCharSet* glyphs = nullptr;
+        if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch) continue;
+        if (FcPatternGetInteger(face, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        if (coversChinese && (FcPatternGetCharSet(face, FC_CHARSET, 0, &glyphs) != FcResultMatch ||
+                              !std::all_of(std::begin(chinese), std::end(chinese), [&](FcChar32 c) {
+                                return FcCharSetHasChar(glyphs, c);
+                              })))
+          continue;
+        return std::make_shared<Font>(key, reinterpret_cast<const char*>(file), index);
       }
-    if (!f) missing("font", key, "no system font found; install fonts-noto-cjk");
+      return nullptr;
+    };
+    f = best(true);
+    if (!f) {
+      f = best(false);
+      logErrorOnce(
+          "font: no installed font covers Chinese; Chinese text shows as empty boxes{} "
+          "(install fonts-noto-cjk)",
+          f ? " and the rest is drawn with " + f->file().string() : std::string());
+    }
+    if (!f) missing("font", key, "fontconfig finds no font at all; install fonts-noto-cjk");
   } else {
     fs::path file = resolve(path, {".ttf", ".otf", ".ttc"});
     if (file.empty())

@@ -2,8 +2,11 @@
 // it keeps for the next visit.
 #include "engine/resources.h"
 
+#include <SDL_ttf.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -189,6 +192,73 @@ TEST_F(ResourcesTest, AnSvgWithSizesThatAreNotNumbersStillLoads) {
               std::string(head) + R"(<rect width="10" height="10" fill="#08f"/></svg>)");
     EXPECT_NO_THROW(resources().sprite(name));
   }
+}
+
+// The system font is opened as the text renderer opens it: the file and the
+// face index inside a collection.
+struct OpenedFont {
+  explicit OpenedFont(const Font& f) {
+    if (TTF_WasInit() == 0) TTF_Init();
+    face = TTF_OpenFontIndex(f.file().string().c_str(), 24, f.faceIndex());
+  }
+  ~OpenedFont() {
+    if (face) TTF_CloseFont(face);
+    TTF_Quit();
+  }
+  TTF_Font* face = nullptr;
+};
+
+TEST_F(ResourcesTest, TheSystemFontIsTheSimplifiedChineseFaceAndHasChineseGlyphs) {
+  auto font = resources().font();
+  ASSERT_TRUE(font) << "fonts-noto-cjk is installed by tools/setup.sh";
+  EXPECT_EQ(font, resources().font("default")) << "one font, cached";
+  OpenedFont opened(*font);
+  ASSERT_TRUE(opened.face) << font->file() << " face " << font->faceIndex() << ": "
+                           << TTF_GetError();
+  for (Uint32 c : {0x4F60u, 0x597Du, 0x753Bu, 0x73A9u, Uint32('A')})
+    EXPECT_TRUE(TTF_GlyphIsProvided32(opened.face, c)) << std::hex << c;
+  std::string family = TTF_FontFaceFamilyName(opened.face);
+  // The collection's faces are named "Noto Sans CJK JP", "... KR", "... SC"
+  // and "... TC": face 0 is the Japanese one.
+  EXPECT_NE(family.find("SC"), std::string::npos)
+      << family << " (face " << font->faceIndex() << " of " << font->file() << ")";
+  EXPECT_NE(std::string(TTF_FontFaceStyleName(opened.face)).find("Bold"), std::string::npos);
+}
+
+// A machine with only Latin fonts: one error says Chinese cannot be shown
+// and what to install, and the Latin text still gets a face.
+TEST_F(ResourcesTest, WithNoFontForChineseOneErrorSaysSoAndALatinFaceIsUsed) {
+  const char* dejavu = "/usr/share/fonts/truetype/dejavu";
+  if (!std::filesystem::is_directory(dejavu)) GTEST_SKIP() << "no " << dejavu;
+  dir.write("fonts.conf", fmt::format("<?xml version=\"1.0\"?>\n<fontconfig><dir>{}</dir>"
+                                      "<cachedir>{}</cachedir></fontconfig>\n",
+                                      dejavu, (dir.path() / "cache").string()));
+  const char* before = std::getenv("FONTCONFIG_FILE");
+  std::string saved = before ? before : "";
+  setenv("FONTCONFIG_FILE", (dir.path() / "fonts.conf").c_str(), 1);
+
+  std::vector<std::string> errors;
+  std::shared_ptr<Font> font;
+  {
+    ScopedLogSink sink([&](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    font = resources().font();
+    resources().font();  // asked again: cached, no second error
+  }
+  if (before)
+    setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  else
+    unsetenv("FONTCONFIG_FILE");
+
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->file().parent_path(), dejavu);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("no installed font covers Chinese"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("fonts-noto-cjk"), std::string::npos) << errors[0];
+  OpenedFont opened(*font);
+  ASSERT_TRUE(opened.face) << TTF_GetError();
+  EXPECT_TRUE(TTF_GlyphIsProvided32(opened.face, 'A'));
 }
 
 }  // namespace

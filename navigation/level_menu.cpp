@@ -2,6 +2,7 @@
 // Depends on the engine's UI, scene manager and log, the game state and the audio service.
 #include "navigation/level_menu.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,39 @@ void LevelMenu::awake() {
                     "presses on the bar will reach the game",
                     engine::logQuoted(object()->path())));
   pointerEventData = {};
+  authoredX_.clear();
+  for (size_t i = 0; i < object()->childCount(); ++i) {
+    const engine::RectLayout* r = object()->child(i)->rectLayout();
+    authoredX_.push_back(r ? r->anchoredPosition.x : 0.f);
+  }
+  keepOnThePicture();
+}
+
+void LevelMenu::lateUpdate() {
+  keepOnThePicture();
+}
+
+void LevelMenu::keepOnThePicture() {
+  Engine& e = Engine::get();
+  engine::Canvas* canvas = engine::canvasOf(*object());
+  float sf = canvas ? canvas->scaleFactor() : 1.f;
+  if (!(sf > 0)) return;
+  // The games' backgrounds reach out to 3:4 (the widest tablet) around the
+  // 9:16 reference; past that a wider screen shows the border.
+  float pictureWidth = std::min(static_cast<float>(e.screenWidth()),
+                                kReferenceSize.y * 0.75f * pixelsPerReferenceUnit());
+  float border = std::max(0.f, (static_cast<float>(e.screenWidth()) - pictureWidth) / 2) / sf;
+  for (size_t i = 0; i < object()->childCount() && i < authoredX_.size(); ++i) {
+    Object* child = object()->child(i);
+    const engine::RectLayout* r = child->rectLayout();
+    if (!r) continue;
+    engine::RectLayout moved = *r;
+    // Anchored to the left edge: moved right by the border; to the right
+    // edge: moved left; anything else stays where it was put.
+    float shift = r->anchorMax.x <= 0 ? border : r->anchorMin.x >= 1 ? -border : 0.f;
+    moved.anchoredPosition.x = authoredX_[i] + shift;
+    if (!(moved == *r)) child->setRectLayout(moved);
+  }
 }
 
 bool LevelMenu::GetTouch() {

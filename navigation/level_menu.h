@@ -38,6 +38,14 @@ class LevelMenu : public LevelMenuBase {
 
  protected:
   void awake() override;
+  // On a screen wider than the games' picture (3:4 at its widest), the
+  // picture stands in the middle with a border on each side: the buttons
+  // follow its corner, every frame, so a resized window keeps them on it.
+  void lateUpdate() override;
+
+ private:
+  void keepOnThePicture();
+  std::vector<float> authoredX_;  // each child's anchoredPosition.x as loaded
 };
 
 // The bar that leads home to the title screen; it does not register, so it

@@ -130,6 +130,39 @@ TEST_F(BarTest, TheButtonsAreBigAndInATopCornerOnEveryScreen) {
   }
 }
 
+// Wider than 3:4 the picture stands in the middle between two borders; the
+// buttons stay in its top-left corner, also when the window changes shape
+// while a game runs, and go back when it returns.
+TEST_F(BarTest, OnAWideScreenTheButtonsStayInThePicturesCorner) {
+  for (bool insideCanvas : {false, true}) {
+    SCOPED_TRACE(insideCanvas ? "inside the game canvas" : "own canvas");
+    writeGame("Prefab/LevelMenu", insideCanvas);
+    start({.width = 1080, .height = 1920});
+    enterGame("game");
+    engine::Rect before = engine::screenRectOf(engine(), *barButton(0));
+    for (auto [w, h] :
+         {std::pair{1920, 1080}, {2400, 1080}, {1600, 1920}, {1440, 1920}, {1080, 1920}}) {
+      engine().setScreenSize(w, h);
+      frame();
+      float pictureWidth = std::min(w * 1.f, h * 0.75f);
+      float left = (w - pictureWidth) / 2;
+      float unit = std::min(w / 1080.f, h / 1920.f);
+      for (int i : {0, 1}) {
+        engine::Rect r = engine::screenRectOf(engine(), *barButton(i));
+        EXPECT_GE(r.x, left) << w << "x" << h << " button " << i;
+        EXPECT_LT(r.x + r.w, left + pictureWidth / 2) << w << "x" << h << " button " << i;
+        EXPECT_GT(r.y, h - 320 * unit) << w << "x" << h << " in the top band";
+        EXPECT_LE(r.y + r.h, h);
+      }
+      Vec2 c = centreOf(barButton(0));
+      EXPECT_TRUE(c.x > left && c.x < left + 320 * unit) << w << "x" << h;
+    }
+    engine::Rect after = engine::screenRectOf(engine(), *barButton(0));
+    EXPECT_FLOAT_EQ(after.x, before.x) << "back at 9:16, back where it was put";
+    EXPECT_FLOAT_EQ(after.y, before.y);
+  }
+}
+
 // --- home -------------------------------------------------------------------------
 
 TEST_F(BarTest, HomeOpensTheMenuOnThePageShownLast) {
