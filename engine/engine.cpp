@@ -1,6 +1,8 @@
 // The engine context and the frame's outer steps.
 #include "engine/engine.h"
 
+#include <SDL_cpuinfo.h>
+
 #include <cassert>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,14 @@ Engine::Engine(EngineConfig config)
       screenH_(config_.screenHeight) {
   assert(!gCurrent && "only one Engine at a time");
   gCurrent = this;
+  // SDL works out the processor's features once, at the first question, and
+  // without a lock: a thread that asks while another is still filling them in
+  // sees them half done. Pictures decode on several threads while the first
+  // sound is converted here, and a conversion that saw no SSE2 then found no
+  // converter at all ("No conversion from source format to float"), so every
+  // Ogg clip of that launch failed as "Unrecognized audio format". Asked here,
+  // before any thread of ours runs, they are complete for everyone.
+  SDL_HasSSE2();
   rng_.seed(config_.seed ? *config_.seed : std::random_device{}());
   events_.setClock([this] {
     return std::pair<double, long long>{world_ ? world_->time().time : 0.0,
