@@ -133,22 +133,18 @@ void Image::draw(DrawContext& ctx) {
     origin = 0;
   }
   switch (fillMethod) {
-    case FillMethod::Horizontal: {
-      Rect part = r;
-      part.w = r.w * f;
-      if (origin == 1) part.x = r.x + r.w - part.w;
-      addPolygon(ctx, tex,
-                 {{part.x, part.y},
-                  {part.x + part.w, part.y},
-                  {part.x + part.w, part.y + part.h},
-                  {part.x, part.y + part.h}},
-                 r, uv, c);
-      break;
-    }
+    case FillMethod::Horizontal:
     case FillMethod::Vertical: {
+      // The filled share of the rectangle along one axis, from its start
+      // (origin 0) or its end (origin 1).
       Rect part = r;
-      part.h = r.h * f;
-      if (origin == 1) part.y = r.y + r.h - part.h;
+      if (fillMethod == FillMethod::Horizontal) {
+        part.w = r.w * f;
+        if (origin == 1) part.x = r.x + r.w - part.w;
+      } else {
+        part.h = r.h * f;
+        if (origin == 1) part.y = r.y + r.h - part.h;
+      }
       addPolygon(ctx, tex,
                  {{part.x, part.y},
                   {part.x + part.w, part.y},
