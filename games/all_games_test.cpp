@@ -28,8 +28,19 @@ using engine::Vec2;
 using framework_testing::SceneFixture;
 using framework_testing::Screen;
 
-const std::vector<std::string> kGames = {"01", "03", "06", "08", "10", "13",
-                                         "17", "21", "24", "26", "27"};
+// Every game folder, as the build found them.
+std::vector<std::string> gameNumbers() {
+  std::vector<std::string> out;
+  std::string list = PLAYROOM_GAMES;
+  for (size_t start = 0; start < list.size();) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    out.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out;
+}
+const std::vector<std::string> kGames = gameNumbers();
 
 struct GameOnScreen {
   std::string scene;
