@@ -1778,6 +1778,60 @@ SPRITES += [
 ]
 
 
+# --- scene 31: the toy messenger ---------------------------------------------------
+
+def w31_logo(zh):
+    """The messenger's title: sticker letters, "聊天" or "Chat"."""
+    if zh:
+        from fontTools.ttLib import TTCollection
+        coll = TTCollection(CJK_FONT)
+        font = next((f for f in coll.fonts if f["name"].getDebugName(1) == CJK_FAMILY), None)
+        if font is None:
+            raise GenError(f"{CJK_FONT} holds no {CJK_FAMILY}")
+        return logo("聊天", font, [BLUE, PINK], 560, 200, 150, 20)
+    from fontTools.ttLib import TTFont
+    return logo("Chat", TTFont(LATIN_FONT), [BLUE, PINK, SUN, GREEN], 560, 200, 150, 4)
+
+
+def w31_picture_bubble():
+    """An answer bubble that holds a picture: white, tail at the bottom left."""
+    body_d = "M46 10 L314 10 Q350 10 350 46 L350 244 Q350 280 314 280 L46 280 Q10 280 10 244 L10 46 Q10 10 46 10 Z"
+    tail = "M60 230 L6 292 L120 268 Z"
+    return document(360, 300, [
+        path(body_d, INK, INK, 12), path(tail, INK, INK, 12),
+        path(body_d, WHITE), path(tail, WHITE),
+    ])
+
+
+def w31_frame():
+    """The phone's screen edge around the chat: a blue rim with a round-cornered hole."""
+    outer = "M44 4 L956 4 Q996 4 996 44 L996 858 Q996 898 956 898 L44 898 Q4 898 4 858 L4 44 Q4 4 44 4 Z"
+    hole = "M50 20 L950 20 Q980 20 980 50 L980 852 Q980 882 950 882 L50 882 Q20 882 20 852 L20 50 Q20 20 50 20 Z"
+    return document(1000, 902, [path(outer + " " + hole, BLUE, INK, 8, fill_rule="evenodd")])
+
+
+def w31_field():
+    """The input field: white, round-cornered, an ink edge."""
+    return document(620, 130, [rect(6, 6, 608, 118, 40, WHITE, INK, 8)])
+
+
+def w31_key_clear():
+    """The clear key: red, a white cross."""
+    cross = "M66 40 L114 88 M114 40 L66 88"
+    icon = path(cross, "none", INK, 26) + path(cross, "none", WHITE, 14)
+    return key(180, 128, RED, icon)
+
+
+SPRITES += [
+    ("Sprite/31/logo", lambda: w31_logo(True), "gen_svg.py; characters: outlines of Noto Sans CJK SC Bold (fonts-noto-cjk, OFL-1.1)"),
+    ("Sprite/31/logo_en", lambda: w31_logo(False), "gen_svg.py; letters: outlines of Comfortaa Bold (fonts-comfortaa, OFL-1.1)"),
+    ("Sprite/31/bubble_pic", w31_picture_bubble, "gen_svg.py"),
+    ("Sprite/31/frame", w31_frame, "gen_svg.py"),
+    ("Sprite/31/field", w31_field, "gen_svg.py"),
+    ("Sprite/31/key_clear", w31_key_clear, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
