@@ -1778,6 +1778,181 @@ SPRITES += [
 ]
 
 
+
+# --- scene 42: the colouring book ------------------------------------------------------
+# Each page is two pictures of one drawing: the paper (white where colour may
+# go, clear elsewhere) and the lines drawn over it. The paper's shapes reach
+# under the middle of the lines, so colour always meets the line.
+
+PAGE = 880
+PAGE_INK = 16
+
+
+def page_pair(shapes, details):
+    """shapes: outline paths (each a fillable part); details: line-only marks."""
+    paper = [path(d, WHITE, WHITE, PAGE_INK * 0.6) for d in shapes]
+    lines = [path(d, "none", INK, PAGE_INK) for d in shapes] + details
+    return document(PAGE, PAGE, paper), document(PAGE, PAGE, lines)
+
+
+def ring(cx, cy, r):
+    return (f"M{num(cx - r)} {num(cy)} A{num(r)} {num(r)} 0 1 1 {num(cx + r)} {num(cy)} "
+            f"A{num(r)} {num(r)} 0 1 1 {num(cx - r)} {num(cy)} Z")
+
+
+def oval(cx, cy, rx, ry):
+    return (f"M{num(cx - rx)} {num(cy)} A{num(rx)} {num(ry)} 0 1 1 {num(cx + rx)} {num(cy)} "
+            f"A{num(rx)} {num(ry)} 0 1 1 {num(cx - rx)} {num(cy)} Z")
+
+
+def mark(d, w=PAGE_INK * 0.75):
+    return path(d, "none", INK, w)
+
+
+def w42_cat():
+    shapes = [
+        # the tail and the ears start on the outline they grow from
+        "M661 597 Q790 560 790 470 Q790 430 830 420 Q870 480 845 560 Q830 720 667 699 "
+        "A235 170 0 0 0 661 597 Z",
+        oval(440, 655, 235, 170),  # body
+        "M306 166 L255 40 L407 113 A190 190 0 0 0 306 166 Z",  # ears
+        "M574 166 L625 40 L473 113 A190 190 0 0 1 574 166 Z",
+        ring(440, 300, 190),  # head
+    ]
+    details = [
+        circle(370, 285, 24, INK), circle(510, 285, 24, INK),
+        circle(378, 277, 8, WHITE), circle(518, 277, 8, WHITE),
+        path("M420 345 L460 345 L440 368 Z", INK, INK, 8),
+        mark("M440 368 Q440 400 405 405 M440 368 Q440 400 475 405"),
+        mark("M350 360 L250 340 M350 380 L250 395 M530 360 L630 340 M530 380 L630 395", 8),
+        mark("M380 740 Q380 800 330 815 M500 740 Q500 800 550 815"),
+    ]
+    return page_pair(shapes, details)
+
+
+def w42_fish():
+    shapes = [
+        "M665 440 L845 290 Q865 440 845 590 Z",  # tail
+        "M330 285 Q420 150 560 290 Z",  # fin on the back
+        oval(410, 440, 265, 175),  # body
+        ring(150, 170, 38), ring(215, 90, 24), ring(95, 95, 18),  # bubbles
+    ]
+    details = [
+        circle(265, 410, 36, WHITE, INK, 10), circle(272, 412, 16, INK),
+        mark("M370 330 Q330 440 370 550"),
+        mark("M190 480 Q225 505 255 480"),
+        mark("M450 400 Q480 420 450 440 M520 380 Q550 400 520 420 M520 460 Q550 480 520 500", 8),
+    ]
+    return page_pair(shapes, details)
+
+
+def w42_house():
+    shapes = [
+        "M585 315 L585 180 L655 180 L655 380 Z",  # chimney
+        "M150 440 L440 170 L730 440 Z",  # roof
+        "M200 440 L680 440 L680 790 L200 790 Z",  # walls
+        ring(780, 110, 70),  # sun
+    ]
+    details = [
+        mark("M390 790 L390 610 Q440 570 490 610 L490 790"),
+        circle(470, 710, 9, INK),
+        mark("M245 490 L355 490 L355 590 L245 590 Z M300 490 L300 590 M245 540 L355 540"),
+        mark("M525 490 L635 490 L635 590 L525 590 Z M580 490 L580 590 M525 540 L635 540"),
+        mark("M60 800 L820 800"),
+        mark("M780 10 L780 20 M880 110 L870 110 M710 40 L700 30 M850 40 L860 30", 8),
+    ]
+    return page_pair(shapes, details)
+
+
+def w42_car():
+    body = ("M110 600 L190 600 A80 80 0 0 1 350 600 L540 600 A80 80 0 0 1 700 600 L790 600 "
+            "L790 490 Q790 440 740 440 L660 440 L580 320 Q565 300 535 300 L330 300 Q300 300 285 320 "
+            "L210 440 L160 440 Q110 440 110 490 Z")
+    shapes = [body, ring(270, 610, 68), ring(620, 610, 68)]
+    details = [
+        mark("M245 440 L310 345 Q318 335 335 335 L420 335 L420 440 Z"),
+        mark("M460 440 L460 335 L530 335 Q545 335 553 345 L620 440 Z"),
+        circle(270, 610, 22, INK), circle(620, 610, 22, INK),
+        mark("M470 480 L510 480"),
+        circle(760, 480, 20, WHITE, INK, 8),
+        mark("M40 690 L850 690"),
+    ]
+    return page_pair(shapes, details)
+
+
+def w42_page(make, which):
+    return lambda: make()[which]
+
+
+def w42_bg():
+    rnd = random.Random(42)
+    dots = [circle(rnd.uniform(0, 1440), rnd.uniform(0, 2400), rnd.uniform(10, 26),
+                   rnd.choice([PINK, SUN, SKY, GREEN_LIGHT, PURPLE]), fill_opacity=0.35)
+            for _ in range(70)]
+    return document(1440, 2400, [rect(0, 0, 1440, 2400, 0, "url(#bg42)"), *dots],
+                    [linear("bg42", [(0, "#FFF1D6", 1), (1, "#FFD9E8", 1)], 0, 0, 0, 2400)])
+
+
+def w42_sheet():
+    return document(960, 960, [
+        rect(24, 34, 912, 912, 40, "#E2C9A6"),
+        rect(14, 14, 912, 912, 40, "#FBF3E4", "#E2C9A6", 6),
+    ])
+
+
+def w42_crayon(colour):
+    dark = SHADE.get(colour, GREY_DARK)
+
+    def make():
+        return document(200, 230, [
+            path("M62 70 L100 8 L138 70 Z", colour, INK, 8),
+            rect(56, 66, 88, 152, 16, colour, INK, 8),
+            rect(56, 104, 88, 64, 0, WHITE, INK, 6),
+            rect(70, 122, 60, 10, 5, dark),
+            rect(70, 142, 40, 10, 5, dark),
+            rect(68, 78, 14, 120, 7, WHITE, fill_opacity=0.35),
+        ])
+    return make
+
+
+def w42_eraser():
+    return document(200, 230, [
+        group([
+            rect(40, 50, 120, 160, 22, "#FFB3C7", INK, 8),
+            rect(40, 130, 120, 80, 0, SKY, INK, 8),
+            rect(56, 62, 18, 60, 9, WHITE, fill_opacity=0.5),
+        ], transform="rotate(-10 100 130)"),
+    ])
+
+
+def w42_fanye():
+    sheet = path("M62 40 L126 40 L146 60 L146 146 L62 146 Z", WHITE, INK, 8)
+    arrow = "M76 100 L128 100 M108 78 L132 100 L108 122"
+    return bar_button(TEAL, sheet + path(arrow, "none", INK, 14))
+
+
+def w42_xinye():
+    sheet = path("M58 40 L122 40 L142 60 L142 146 L58 146 Z", WHITE, INK, 8)
+    star = path(poly(star_points(128, 60, 30, 13)), SUN, INK, 6)
+    return bar_button(PINK, sheet + star)
+
+
+W42_CRAYONS = [("hong", RED), ("cheng", ORANGE), ("huang", SUN), ("lv", GREEN), ("lan", BLUE),
+               ("zi", PURPLE), ("fen", PINK), ("zong", BROWN)]
+
+SPRITES += [
+    ("Sprite/42/bg", w42_bg, "gen_svg.py"),
+    ("Sprite/42/sheet", w42_sheet, "gen_svg.py"),
+    ("Sprite/42/xiangpi", w42_eraser, "gen_svg.py"),
+    ("Sprite/42/fanye", w42_fanye, "gen_svg.py"),
+    ("Sprite/42/xinye", w42_xinye, "gen_svg.py"),
+] + [(f"Sprite/42/{name}", w42_crayon(c), "gen_svg.py") for name, c in W42_CRAYONS] + [
+    (f"Sprite/42/{page}_{part}", w42_page(make, i), "gen_svg.py")
+    for page, make in (("cat", w42_cat), ("fish", w42_fish), ("house", w42_house), ("car", w42_car))
+    for i, part in enumerate(("paper", "lines"))
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
