@@ -168,6 +168,7 @@ void DrowColor::start() {
 void DrowColor::onDestroy() {
   // Leaving the book (home, another game, the app closing) keeps the page.
   SavePage();
+  waitForSave();
 }
 
 Object* DrowColor::holder(int i) const {
@@ -264,18 +265,27 @@ bool DrowColor::SavePage() {
   settings.setInt(kPageKey, page);
   settings.setString(kPageDayKey, e.localDate());
   if (s.unsaved && s.painted) {
-    std::string error;
-    if (!savePicturePng(*s.painted, file, &error)) {
-      engine::logWarning("{}: the page {} is not kept: {}", where(), engine::logQuoted(name),
-                         error);
-      settings.save();
-      return false;
-    }
+    waitForSave();  // one write at a time, in order
+    auto copy = std::make_shared<engine::Texture>(s.painted->width(), s.painted->height());
+    copy->copyFrom(*s.painted);
+    savingName_ = name;
+    saving_ = std::async(std::launch::async, [copy, file] {
+      std::string error;
+      return savePicturePng(*copy, file, &error) ? std::string() : error;
+    });
     settings.setString(dayKey(name), e.localDate());
     s.unsaved = false;
   }
   settings.save();
   return true;
+}
+
+void DrowColor::waitForSave() {
+  if (!saving_.valid()) return;
+  std::string error = saving_.get();
+  if (!error.empty())
+    engine::logWarning("{}: the page {} is not kept: {}", where(), engine::logQuoted(savingName_),
+                       error);
 }
 
 // --- the pages ----------------------------------------------------------------------------
@@ -334,7 +344,9 @@ void DrowColor::NewPage() {
   s.painted->copyFrom(*s.clean);
   s.painted->apply();
   s.unsaved = false;
-  // The kept copy goes too, so the page is clean on the next visit.
+  // The kept copy goes too, so the page is clean on the next visit; a
+  // write still under way would bring it back.
+  waitForSave();
   std::string name = pageName(page);
   if (std::filesystem::path file = savedFile(name); !file.empty()) {
     std::error_code ec;

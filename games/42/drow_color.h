@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,8 +128,12 @@ class DrowColor : public TakeEvent {
   // The page on show starts clean, and its kept copy is forgotten.
   void NewPage();
   // Writes the page on show to the data folder when it changed since it
-  // was last written or opened; returns whether the file is now up to date.
+  // was last written or opened. The file is written beside the game, from
+  // a copy of the page, so a turn of the page never waits for it (a PNG of
+  // the page takes tens of milliseconds). False without a data folder.
   bool SavePage();
+  // Waits for the write under way, if any; a write that failed is logged.
+  void waitForSave();
 
   // Where the page with this holder name is kept, or empty without a data folder.
   static std::filesystem::path savedFile(const std::string& pageName);
@@ -170,5 +175,7 @@ class DrowColor : public TakeEvent {
   };
   std::vector<PageState> states_;
   bool turning_ = false;
+  std::future<std::string> saving_;  // the write under way: its error, empty when written
+  std::string savingName_;           // the page it writes
   std::shared_ptr<engine::AudioClip> eraser_, crayon_, turn_, fresh_;
 };

@@ -291,6 +291,7 @@ TEST_F(KeptPages, APageLeftComesBackColouredTheSameDay) {
 TEST_F(KeptPages, TheTurnedPageIsKeptAndTheBookOpensAtThePageOnShow) {
   stroke(kHead, {kHead + Vec2{100, 0}}, 20);
   tapOn("Canvas/Game/fanye");
+  book->waitForSave();
   ASSERT_TRUE(std::filesystem::exists(file("cat"))) << "kept as the page turns";
   runFor(DrowColor::kTurnSeconds + 0.1f);
   tapAt(kCrayons[4].at);
@@ -343,6 +344,26 @@ TEST_F(KeptPages, TheFreshSheetStartsThePageCleanNowAndOnTheNextVisit) {
   // Colouring goes on as before on the fresh sheet.
   stroke(kHead, {kHead + Vec2{100, 0}}, 20);
   EXPECT_EQ(texel(kHead + Vec2{50, 0}), kCrayons[0].colour);
+}
+
+TEST_F(KeptPages, AWriteThatFailsIsOneLineNamingThePageAndTheBookGoesOn) {
+  // The folder's place is taken by a file.
+  data.write("colouring", "not a folder");
+  stroke(kHead, {kHead + Vec2{100, 0}}, 20);
+  painting_testing::LogCapture log;
+  tapOn("Canvas/Game/fanye");
+  book->waitForSave();
+  int lines = 0;
+  for (const auto& l : log.lines())
+    if (l.text.find("is not kept") != std::string::npos) {
+      ++lines;
+      EXPECT_NE(l.text.find("\"cat\""), std::string::npos) << l.text;
+      EXPECT_NE(l.text.find("colouring"), std::string::npos) << l.text;
+    }
+  EXPECT_EQ(lines, 1);
+  runFor(DrowColor::kTurnSeconds + 0.1f);
+  stroke(kPage + Vec2{-30, -120}, {kPage + Vec2{30, -120}}, 20);
+  EXPECT_EQ(texel(kPage + Vec2{0, -120}), kCrayons[0].colour) << "colouring goes on";
 }
 
 TEST_F(KeptPages, WithoutADataFolderNothingIsWrittenAndNothingComplains) {
