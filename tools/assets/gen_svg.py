@@ -1953,6 +1953,290 @@ SPRITES += [
 ]
 
 
+
+# --- scene 07: peel the fruit ----------------------------------------------------------
+# Each fruit is two pictures: the fruit as it is inside (the holder) and its
+# peel (the cover the finger rubs off), drawn to the cover's own size.
+
+def superellipse(cx, cy, rx, ry, n, steps=120):
+    pts = []
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        c, s = math.cos(a), math.sin(a)
+        x = cx + rx * math.copysign(abs(c) ** (2 / n), c)
+        y = cy + ry * math.copysign(abs(s) ** (2 / n), s)
+        pts.append((x, y))
+    return poly(pts)
+
+
+def speckles(seed, count, inside, colour, rmin, rmax, opacity=1):
+    rnd = random.Random(seed)
+    out = []
+    while len(out) < count:
+        x, y = rnd.uniform(0, 1), rnd.uniform(0, 1)
+        p = inside(x, y)
+        if p:
+            out.append(circle(p[0], p[1], rnd.uniform(rmin, rmax), colour, fill_opacity=opacity))
+    return out
+
+
+def in_squircle(cx, cy, rx, ry, n, margin=0.9):
+    def f(u, v):
+        x, y = (u * 2 - 1), (v * 2 - 1)
+        if abs(x) ** n + abs(y) ** n <= margin:
+            return cx + x * rx, cy + y * ry
+        return None
+    return f
+
+
+def w07_bg():
+    body = [rect(0, 0, BG_W, BG_H, 0, "#FFF3D6")]
+    for row in range(0, 2400, 160):
+        for col in range(0, 1440, 160):
+            if (row // 160 + col // 160) % 2 == 0:
+                body.append(rect(col, row, 160, 160, 0, "#FFD6A0", fill_opacity=0.55))
+    body.append(ellipse(720, 1230, 560, 560, WHITE, stroke=GREY, stroke_width=24))
+    body.append(ellipse(720, 1230, 470, 470, "none", stroke=GREY, stroke_width=8))
+    return document(BG_W, BG_H, body)
+
+
+def w07_juzi():
+    """The tangerine inside: ten segments round a white middle."""
+    cx = cy = 350
+    out = [path(superellipse(cx, cy, 318, 318, 2.3), "#FFC46B", "#F29A1F", 14)]
+    for k in range(10):
+        a = math.radians(k * 36)
+        out.append(path(f"M{cx} {cy} L{num(cx + 300 * math.cos(a))} {num(cy + 300 * math.sin(a))}",
+                        "none", "#FFF1D2", 14))
+    for k in range(10):
+        a = math.radians(k * 36 + 18)
+        out.append(ellipse(cx + 190 * math.cos(a), cy + 190 * math.sin(a), 30, 14, "#FFE0A8",
+                           transform=f"rotate({k * 36 + 18} {num(cx + 190 * math.cos(a))} {num(cy + 190 * math.sin(a))})"))
+    out.append(circle(cx, cy, 40, "#FFF1D2"))
+    return document(700, 700, out)
+
+
+def w07_juzi_pi():
+    cx = cy = 350
+    inside = in_squircle(cx, cy, 330, 330, 2.5)
+    return document(700, 700, [
+        path(superellipse(cx, cy, 345, 345, 2.5), ORANGE, "#D97B00", 10),
+        *speckles(71, 70, inside, "#E88A00", 4, 9, 0.8),
+        ellipse(240, 220, 70, 40, WHITE, fill_opacity=0.3, transform="rotate(-35 240 220)"),
+        circle(350, 40, 22, "#6B8E23"),
+        path("M350 40 Q430 -20 500 40 Q430 90 350 40 Z", GREEN, GREEN_DARK, 6),
+    ])
+
+
+def w07_mihoutao():
+    cx = cy = 350
+    out = [path(superellipse(cx, cy, 320, 320, 2.8), "#7CC242", "#4E8A1E", 14),
+           path(superellipse(cx, cy, 110, 110, 2.2), "#F1F7D0")]
+    rnd = random.Random(7)
+    for k in range(28):
+        a = math.radians(k * 360 / 28 + rnd.uniform(-3, 3))
+        r = rnd.uniform(140, 175)
+        out.append(ellipse(cx + r * math.cos(a), cy + r * math.sin(a), 12, 6, "#1F1A12",
+                           transform=f"rotate({k * 360 / 28} {num(cx + r * math.cos(a))} {num(cy + r * math.sin(a))})"))
+    for k in range(14):
+        a = math.radians(k * 360 / 14)
+        out.append(path(f"M{num(cx + 120 * math.cos(a))} {num(cy + 120 * math.sin(a))} "
+                        f"L{num(cx + 290 * math.cos(a))} {num(cy + 290 * math.sin(a))}",
+                        "none", "#A6DB6E", 6, stroke_opacity=0.7))
+    return document(700, 700, out)
+
+
+def w07_mihoutao_pi():
+    cx = cy = 350
+    inside = in_squircle(cx, cy, 330, 330, 3)
+    rnd = random.Random(17)
+    hairs = []
+    for _ in range(260):
+        p = inside(rnd.uniform(0, 1), rnd.uniform(0, 1))
+        if p:
+            a = rnd.uniform(0, math.pi)
+            hairs.append(path(f"M{num(p[0])} {num(p[1])} l{num(14 * math.cos(a))} {num(14 * math.sin(a))}",
+                              "none", "#5C3A1A", 4, stroke_opacity=0.7))
+    return document(700, 700, [path(superellipse(cx, cy, 345, 345, 3), "#9A6B3A", "#6E4622", 10), *hairs,
+                               ellipse(250, 230, 80, 40, WHITE, fill_opacity=0.15, transform="rotate(-35 250 230)")])
+
+
+def w07_boluo():
+    """The pineapple: its crown above, the yellow flesh below (under the rind)."""
+    out = [
+        path("M300 190 Q230 90 190 20 Q280 60 300 130 Q310 40 300 0 Q350 60 320 140 Q360 60 420 30 "
+             "Q380 110 320 200 Z", GREEN, GREEN_DARK, 8),
+        rect(30, 190, 540, 620, 90, "#FFE066", "#E8B400", 14),
+    ]
+    for y in range(250, 800, 90):
+        out.append(path(f"M70 {y} Q300 {y + 30} 530 {y}", "none", "#FFF2B0", 10))
+    out.append(rect(270, 230, 60, 540, 30, "#FFF2B0"))
+    return document(600, 820, out)
+
+
+def w07_boluo_pi():
+    out = [rect(5, 5, 550, 610, 90, "#D9982B", "#8A5A14", 10)]
+
+    def inside(x, y, margin=16):
+        # inside the rind's rounded rectangle, clear of its outline
+        r = 90 - margin
+        qx = min(max(x, 5 + 90), 555 - 90)
+        qy = min(max(y, 5 + 90), 615 - 90)
+        return 5 + margin <= x <= 555 - margin and 5 + margin <= y <= 615 - margin and \
+            (x - qx) ** 2 + (y - qy) ** 2 <= r * r
+
+    # The criss-cross of the rind, in short pieces so that none crosses the outline.
+    for k in range(-9, 18):
+        for sign in (1, -1):
+            for t in range(0, 620, 35):
+                x0, x1 = k * 70 + t, k * 70 + t + 35
+                y0, y1 = (t, t + 35) if sign > 0 else (620 - t, 585 - t)
+                if inside(x0, y0) and inside(x1, y1):
+                    out.append(path(f"M{x0} {y0} L{x1} {y1}", "none", "#9C6416", 8))
+    for row in range(9):
+        for col in range(9):
+            x, y = col * 70 + (35 if row % 2 else 0), row * 70 + 35
+            if 30 < x < 530 and 30 < y < 590:
+                out.append(circle(x, y, 7, "#6E4410"))
+    return document(560, 620, out)
+
+
+def w07_jidan():
+    return document(560, 720, [
+        ellipse(280, 370, 250, 330, WHITE, stroke="#E3DDF2", stroke_width=12),
+        ellipse(200, 250, 60, 110, WHITE, fill_opacity=0.9, transform="rotate(20 200 250)"),
+        ellipse(370, 500, 60, 36, BLUSH),
+        circle(215, 360, 18, INK), circle(345, 360, 18, INK),
+        path("M240 430 Q280 470 320 430", "none", INK, 10),
+    ])
+
+
+def w07_jidan_pi():
+    inside = lambda u, v: (20 + u * 480, 20 + v * 640) if ((u - 0.5) ** 2 + (v - 0.5) ** 2 < 0.2) else None
+    return document(520, 680, [
+        ellipse(260, 340, 258, 338, "#F2DDB8", stroke="#C9A877", stroke_width=10),
+        *speckles(72, 60, inside, "#B8895A", 4, 10, 0.8),
+        path("M90 330 L140 300 L170 350 L220 310 L260 360 L300 320 L340 360 L390 310 L430 350",
+             "none", "#C9A877", 6),
+    ])
+
+
+SPRITES += [
+    ("Sprite/07/bg", w07_bg, "gen_svg.py"),
+    ("Sprite/07/juzi", w07_juzi, "gen_svg.py"),
+    ("Sprite/07/juzi_pi", w07_juzi_pi, "gen_svg.py"),
+    ("Sprite/07/mihoutao", w07_mihoutao, "gen_svg.py"),
+    ("Sprite/07/mihoutao_pi", w07_mihoutao_pi, "gen_svg.py"),
+    ("Sprite/07/boluo", w07_boluo, "gen_svg.py"),
+    ("Sprite/07/boluo_pi", w07_boluo_pi, "gen_svg.py"),
+    ("Sprite/07/jidan", w07_jidan, "gen_svg.py"),
+    ("Sprite/07/jidan_pi", w07_jidan_pi, "gen_svg.py"),
+]
+
+
+# --- scene 22: iron the clothes ---------------------------------------------------------
+# Each piece is the flat garment (the holder) and the same garment crumpled
+# (the cover the iron takes away), on one outline.
+
+W22_TSHIRT = [(230, 40), (300, 75), (380, 88), (460, 75), (530, 40), (740, 150), (680, 330),
+              (590, 290), (590, 660), (170, 660), (170, 290), (80, 330), (20, 150)]
+W22_DRESS = [(220, 30), (320, 80), (420, 30), (470, 60), (440, 250), (520, 420), (620, 730),
+             (20, 730), (120, 420), (200, 250), (170, 60)]
+W22_SHORTS = [(40, 30), (660, 30), (660, 520), (400, 540), (350, 230), (300, 540), (40, 520)]
+
+
+def inside_polygon(pts, x, y):
+    inside = False
+    for (x1, y1), (x2, y2) in zip(pts, pts[1:] + pts[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def w22_flat(pts, w, h, face, extra):
+    return document(w, h, [path(poly(pts), face, INK, 12), *extra()])
+
+
+def w22_crumpled(pts, w, h, face, seed):
+    rnd = random.Random(seed)
+    creases = []
+    while len(creases) < 2 * 34:
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        line = [(x, y)]
+        for _ in range(3):
+            x += rnd.uniform(-90, 90)
+            y += rnd.uniform(-70, 70)
+            line.append((x, y))
+        # Every point and every middle well inside the garment, so the
+        # creases never reach past its outline.
+        probes = line + [((a + c) / 2, (b + d) / 2) for (a, b), (c, d) in zip(line, line[1:])]
+        if not all(inside_polygon(pts, a + da, b + db) for a, b in probes
+                   for da, db in ((0, 0), (20, 0), (-20, 0), (0, 20), (0, -20))):
+            continue
+        creases.append(path("M" + " L".join(f"{num(a)} {num(b)}" for a, b in line), "none", INK, 9,
+                            stroke_opacity=0.5))
+        creases.append(path("M" + " L".join(f"{num(a + 7)} {num(b - 7)}" for a, b in line), "none", WHITE, 6,
+                            stroke_opacity=0.6))
+    return document(w, h, [path(poly(pts), "#" + "".join(f"{max(0, int(face[i:i + 2], 16) - 40):02X}" for i in (1, 3, 5)), INK, 12),
+                           *creases])
+
+
+def w22_tshirt():
+    return w22_flat(W22_TSHIRT, 760, 680, BLUE, lambda: [
+        path(poly(star_points(380, 380, 110, 48)), SUN, INK, 8)])
+
+
+def w22_dress():
+    return w22_flat(W22_DRESS, 640, 760, PINK, lambda: [
+        path("M140 420 L500 420", "none", WHITE, 14),
+        *[circle(x, 560, 22, WHITE) for x in (170, 270, 370, 470)]])
+
+
+def w22_shorts():
+    return w22_flat(W22_SHORTS, 700, 560, GREEN, lambda: [
+        rect(40, 30, 620, 60, 0, GREEN_DARK, INK, 8),
+        path("M350 90 L350 230", "none", INK, 8)])
+
+
+def w22_bg():
+    body = [rect(0, 0, BG_W, BG_H, 0, "#E9E2FF")]
+    for x in range(0, BG_W, 120):
+        body.append(rect(x, 0, 60, BG_H, 0, WHITE, fill_opacity=0.35))
+    # the ironing board under the clothes
+    body += [
+        path("M420 1900 L360 2400 M1020 1900 L1080 2400", "none", GREY_DARK, 26),
+        path("M140 1000 Q140 700 720 700 Q1300 700 1300 1000 L1300 1900 Q1300 1960 1240 1960 "
+             "L200 1960 Q140 1960 140 1900 Z", "#BFE3FF", INK, 14),
+    ]
+    rnd = random.Random(22)
+    for _ in range(60):
+        body.append(circle(rnd.uniform(200, 1240), rnd.uniform(780, 1900), rnd.uniform(8, 16), WHITE,
+                           fill_opacity=0.6))
+    return document(BG_W, BG_H, body)
+
+
+def w22_iron():
+    return document(320, 260, [
+        path("M20 230 L60 110 Q90 60 170 60 L300 60 L300 230 Z", RED, INK, 10),
+        path("M20 230 L300 230", "none", GREY_DARK, 22),
+        path("M110 60 Q110 10 170 10 L260 10 Q300 10 300 60", "none", INK, 18),
+        circle(200, 150, 22, WHITE, INK, 6),
+        ellipse(110, 150, 30, 14, WHITE, fill_opacity=0.4),
+    ])
+
+
+SPRITES += [
+    ("Sprite/22/bg", w22_bg, "gen_svg.py"),
+    ("Sprite/22/iron", w22_iron, "gen_svg.py"),
+    ("Sprite/22/txu", w22_tshirt, "gen_svg.py"),
+    ("Sprite/22/txu_zhe", lambda: w22_crumpled(W22_TSHIRT, 760, 680, BLUE, 1), "gen_svg.py"),
+    ("Sprite/22/qunzi", w22_dress, "gen_svg.py"),
+    ("Sprite/22/qunzi_zhe", lambda: w22_crumpled(W22_DRESS, 640, 760, PINK, 2), "gen_svg.py"),
+    ("Sprite/22/duanku", w22_shorts, "gen_svg.py"),
+    ("Sprite/22/duanku_zhe", lambda: w22_crumpled(W22_SHORTS, 700, 560, GREEN, 3), "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
