@@ -268,7 +268,7 @@ bool DrowColor::SavePage() {
     waitForSave();  // one write at a time, in order
     auto copy = std::make_shared<engine::Texture>(s.painted->width(), s.painted->height());
     copy->copyFrom(*s.painted);
-    savingName_ = name;
+    savingPage_ = page;
     saving_ = std::async(std::launch::async, [copy, file] {
       std::string error;
       return savePicturePng(*copy, file, &error) ? std::string() : error;
@@ -283,9 +283,15 @@ bool DrowColor::SavePage() {
 void DrowColor::waitForSave() {
   if (!saving_.valid()) return;
   std::string error = saving_.get();
-  if (!error.empty())
-    engine::logWarning("{}: the page {} is not kept: {}", where(), engine::logQuoted(savingName_),
-                       error);
+  if (error.empty() || savingPage_ < 0 || savingPage_ >= static_cast<int>(states_.size())) return;
+  std::string name = pageName(savingPage_);
+  engine::logWarning("{}: the page {} is not kept: {}", where(), engine::logQuoted(name), error);
+  // Not kept: the next turn or leave tries again, and no older file of the
+  // page passes for today's.
+  states_[savingPage_].unsaved = true;
+  engine::Settings& settings = Engine::get().settings();
+  settings.deleteKey(dayKey(name));
+  settings.save();
 }
 
 // --- the pages ----------------------------------------------------------------------------
@@ -341,12 +347,12 @@ void DrowColor::NewPage() {
   PageState& s = states_[page];
   if (!s.painted || !s.clean) return;
   stopWorkingSound();
+  // A write still under way would bring the kept copy back: it ends first.
+  waitForSave();
   s.painted->copyFrom(*s.clean);
   s.painted->apply();
   s.unsaved = false;
-  // The kept copy goes too, so the page is clean on the next visit; a
-  // write still under way would bring it back.
-  waitForSave();
+  // The kept copy goes too, so the page is clean on the next visit.
   std::string name = pageName(page);
   if (std::filesystem::path file = savedFile(name); !file.empty()) {
     std::error_code ec;

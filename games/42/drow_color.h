@@ -132,7 +132,8 @@ class DrowColor : public TakeEvent {
   // a copy of the page, so a turn of the page never waits for it (a PNG of
   // the page takes tens of milliseconds). False without a data folder.
   bool SavePage();
-  // Waits for the write under way, if any; a write that failed is logged.
+  // Waits for the write under way, if any. A write that failed is logged
+  // and its page counts as not kept, so the next turn or leave writes it.
   void waitForSave();
 
   // Where the page with this holder name is kept, or empty without a data folder.
@@ -176,6 +177,6 @@ class DrowColor : public TakeEvent {
   std::vector<PageState> states_;
   bool turning_ = false;
   std::future<std::string> saving_;  // the write under way: its error, empty when written
-  std::string savingName_;           // the page it writes
+  int savingPage_ = -1;              // the page it writes
   std::shared_ptr<engine::AudioClip> eraser_, crayon_, turn_, fresh_;
 };

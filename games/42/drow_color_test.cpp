@@ -364,6 +364,16 @@ TEST_F(KeptPages, AWriteThatFailsIsOneLineNamingThePageAndTheBookGoesOn) {
   runFor(DrowColor::kTurnSeconds + 0.1f);
   stroke(kPage + Vec2{-30, -120}, {kPage + Vec2{30, -120}}, 20);
   EXPECT_EQ(texel(kPage + Vec2{0, -120}), kCrayons[0].colour) << "colouring goes on";
+  // Once the folder can be made, the cat is written when it is next left.
+  std::filesystem::remove(data.path() / "colouring");
+  for (int turn = 0; turn < 3; ++turn) {  // fish, house, car, and the cat again
+    tapOn("Canvas/Game/fanye");
+    runFor(DrowColor::kTurnSeconds + 0.1f);
+  }
+  ASSERT_EQ(book->page, 0);
+  leaveAndComeBack();
+  ASSERT_TRUE(std::filesystem::exists(file("cat")));
+  EXPECT_EQ(texel(kHead + Vec2{50, 0}), kCrayons[0].colour) << "the cat as it was coloured";
 }
 
 TEST_F(KeptPages, WithoutADataFolderNothingIsWrittenAndNothingComplains) {
