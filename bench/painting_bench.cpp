@@ -1,15 +1,20 @@
 // The painting surface: one round stamp of radius 50 on a 1024 x 1024
 // cover with its upload through SDL's renderer, a stroke frame of ten such
-// stamps, and the coverage check, each beside the plain way of doing it.
+// stamps, and the coverage check, each beside the plain way of doing it;
+// the colouring book's colour stamp and stroke frame beside the clearing
+// ones, and the keeping of a coloured page as a PNG file.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "games/42/drow_color.h"
 #include "painting/drow_line.h"
+#include "painting/picture_file.h"
 
 namespace {
 
@@ -172,5 +177,82 @@ void BM_PaintCoverageRecount(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintCoverageRecount)->Unit(benchmark::kMicrosecond);
+
+// --- the colouring book -------------------------------------------------------------
+
+// The same screen and page for the colouring book: a 1024 x 1024 page of
+// paper at the centre, painted red.
+struct Book {
+  Book() {
+    engine::setLogEcho(false);
+    engine::EngineConfig c;
+    c.assetsDir = PLAYROOM_SOURCE_DIR "/assets";
+    e = std::make_unique<engine::Engine>(c);
+    auto& w = e->world();
+    engine::Object* canvas = w.createObject("Canvas");
+    canvas->setRectLayout(engine::RectLayout{});
+    canvas->addComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::Overlay;
+    canvas->addComponent<engine::CanvasScaler>();
+    engine::Object* page = w.createObject("page", canvas);
+    engine::RectLayout r;
+    r.sizeDelta = {kSide, kSide};
+    page->setRectLayout(r);
+    auto* raw = page->addComponent<engine::RawImage>();
+    raw->texture =
+        std::make_shared<engine::Texture>(kSide, kSide, engine::Color32{255, 255, 255, 255});
+    book = w.createObject("book")->addComponent<DrowColor>();
+    book->uiTex.reset(raw);
+    e->frame(1 / 60.f);
+    book->color = {1, 0.35f, 0.37f, 1};
+    headless = std::make_unique<engine::HeadlessRenderer>(64, 64);
+    headless->renderer()->sync(book->MyTex);
+  }
+  ~Book() { engine::setLogEcho(true); }
+
+  std::unique_ptr<engine::Engine> e;
+  std::unique_ptr<engine::HeadlessRenderer> headless;
+  DrowColor* book = nullptr;
+};
+
+// Every stamp paints a whole disc (the colour changes a stamp, so every
+// texel is written, as on a fresh page); as BM_PaintStampAndUpload.
+void BM_ColourStampAndUpload(benchmark::State& state) {
+  Book b;
+  int i = 0;
+  for (auto _ : state) {
+    b.book->color = (i & 1) ? engine::Color{1, 0.35f, 0.37f, 1} : engine::Color{0.2f, 0.5f, 1, 1};
+    b.book->CheckPoint(Surface::at(gridPoint(i++)));
+    benchmark::DoNotOptimize(b.headless->renderer()->sync(b.book->MyTex));
+  }
+}
+BENCHMARK(BM_ColourStampAndUpload)->Unit(benchmark::kMicrosecond);
+
+// One frame of a fast stroke with a crayon: ten stamps 25 pixels apart and
+// the renderer's one upload, as BM_PaintStrokeFrame10Stamps.
+void BM_ColourStrokeFrame10Stamps(benchmark::State& state) {
+  Book b;
+  int row = 0;
+  for (auto _ : state) {
+    float y = -400.f + 100.f * (row % 9);
+    b.book->color =
+        (row++ & 1) ? engine::Color{1, 0.35f, 0.37f, 1} : engine::Color{0.2f, 0.5f, 1, 1};
+    for (int k = 1; k <= 10; ++k) b.book->CheckPoint(Surface::at({-300.f + 25.f * k, y}));
+    benchmark::DoNotOptimize(b.headless->renderer()->sync(b.book->MyTex));
+  }
+}
+BENCHMARK(BM_ColourStrokeFrame10Stamps)->Unit(benchmark::kMicrosecond);
+
+// Keeping a coloured 880 x 880 page (the book's size): the PNG written to a
+// temporary file, synced and renamed over the old one.
+void BM_ColourPageKept(benchmark::State& state) {
+  auto page = std::make_shared<engine::Texture>(880, 880, engine::Color32{255, 255, 255, 255});
+  for (int y = 0; y < 880; ++y)
+    for (int x = 0; x < 880; ++x)
+      if ((x / 40 + y / 60) % 3 == 0) page->setPixel(x, y, {255, 89, 94, 255});
+  auto file = std::filesystem::temp_directory_path() / "playroom-bench-page.png";
+  for (auto _ : state) benchmark::DoNotOptimize(savePicturePng(*page, file));
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_ColourPageKept)->Unit(benchmark::kMillisecond);
 
 }  // namespace

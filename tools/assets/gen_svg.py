@@ -1832,6 +1832,464 @@ SPRITES += [
 ]
 
 
+# --- scene 42: the colouring book ------------------------------------------------------
+# Each page is two pictures of one drawing: the paper (white where colour may
+# go, clear elsewhere) and the lines drawn over it. The paper's shapes reach
+# under the middle of the lines, so colour always meets the line.
+
+PAGE = 880
+PAGE_INK = 16
+
+
+def page_pair(shapes, details):
+    """shapes: outline paths (each a fillable part); details: line-only marks."""
+    paper = [path(d, WHITE, WHITE, PAGE_INK * 0.6) for d in shapes]
+    lines = [path(d, "none", INK, PAGE_INK) for d in shapes] + details
+    return document(PAGE, PAGE, paper), document(PAGE, PAGE, lines)
+
+
+def ring(cx, cy, r):
+    return (f"M{num(cx - r)} {num(cy)} A{num(r)} {num(r)} 0 1 1 {num(cx + r)} {num(cy)} "
+            f"A{num(r)} {num(r)} 0 1 1 {num(cx - r)} {num(cy)} Z")
+
+
+def oval(cx, cy, rx, ry):
+    return (f"M{num(cx - rx)} {num(cy)} A{num(rx)} {num(ry)} 0 1 1 {num(cx + rx)} {num(cy)} "
+            f"A{num(rx)} {num(ry)} 0 1 1 {num(cx - rx)} {num(cy)} Z")
+
+
+def mark(d, w=PAGE_INK * 0.75):
+    return path(d, "none", INK, w)
+
+
+def w42_cat():
+    shapes = [
+        # the tail and the ears start on the outline they grow from
+        "M661 597 Q790 560 790 470 Q790 430 830 420 Q870 480 845 560 Q830 720 667 699 "
+        "A235 170 0 0 0 661 597 Z",
+        oval(440, 655, 235, 170),  # body
+        "M306 166 L255 40 L407 113 A190 190 0 0 0 306 166 Z",  # ears
+        "M574 166 L625 40 L473 113 A190 190 0 0 1 574 166 Z",
+        ring(440, 300, 190),  # head
+    ]
+    details = [
+        circle(370, 285, 24, INK), circle(510, 285, 24, INK),
+        circle(378, 277, 8, WHITE), circle(518, 277, 8, WHITE),
+        path("M420 345 L460 345 L440 368 Z", INK, INK, 8),
+        mark("M440 368 Q440 400 405 405 M440 368 Q440 400 475 405"),
+        mark("M350 360 L250 340 M350 380 L250 395 M530 360 L630 340 M530 380 L630 395", 8),
+        mark("M380 740 Q380 800 330 815 M500 740 Q500 800 550 815"),
+    ]
+    return page_pair(shapes, details)
+
+
+def w42_fish():
+    shapes = [
+        "M665 440 L845 290 Q865 440 845 590 Z",  # tail
+        "M330 285 Q420 150 560 290 Z",  # fin on the back
+        oval(410, 440, 265, 175),  # body
+        ring(150, 170, 38), ring(215, 90, 24), ring(95, 95, 18),  # bubbles
+    ]
+    details = [
+        circle(265, 410, 36, WHITE, INK, 10), circle(272, 412, 16, INK),
+        mark("M370 330 Q330 440 370 550"),
+        mark("M190 480 Q225 505 255 480"),
+        mark("M450 400 Q480 420 450 440 M520 380 Q550 400 520 420 M520 460 Q550 480 520 500", 8),
+    ]
+    return page_pair(shapes, details)
+
+
+def w42_house():
+    shapes = [
+        "M585 315 L585 180 L655 180 L655 380 Z",  # chimney
+        "M150 440 L440 170 L730 440 Z",  # roof
+        "M200 440 L680 440 L680 790 L200 790 Z",  # walls
+        ring(780, 110, 70),  # sun
+    ]
+    details = [
+        mark("M390 790 L390 610 Q440 570 490 610 L490 790"),
+        circle(470, 710, 9, INK),
+        mark("M245 490 L355 490 L355 590 L245 590 Z M300 490 L300 590 M245 540 L355 540"),
+        mark("M525 490 L635 490 L635 590 L525 590 Z M580 490 L580 590 M525 540 L635 540"),
+        mark("M60 800 L820 800"),
+        mark("M780 10 L780 20 M880 110 L870 110 M710 40 L700 30 M850 40 L860 30", 8),
+    ]
+    return page_pair(shapes, details)
+
+
+def w42_car():
+    body = ("M110 600 L190 600 A80 80 0 0 1 350 600 L540 600 A80 80 0 0 1 700 600 L790 600 "
+            "L790 490 Q790 440 740 440 L660 440 L580 320 Q565 300 535 300 L330 300 Q300 300 285 320 "
+            "L210 440 L160 440 Q110 440 110 490 Z")
+    shapes = [body, ring(270, 610, 68), ring(620, 610, 68)]
+    details = [
+        mark("M245 440 L310 345 Q318 335 335 335 L420 335 L420 440 Z"),
+        mark("M460 440 L460 335 L530 335 Q545 335 553 345 L620 440 Z"),
+        circle(270, 610, 22, INK), circle(620, 610, 22, INK),
+        mark("M470 480 L510 480"),
+        circle(760, 480, 20, WHITE, INK, 8),
+        mark("M40 690 L850 690"),
+    ]
+    return page_pair(shapes, details)
+
+
+def w42_page(make, which):
+    return lambda: make()[which]
+
+
+def w42_bg():
+    rnd = random.Random(42)
+    dots = [circle(rnd.uniform(0, 1440), rnd.uniform(0, 2400), rnd.uniform(10, 26),
+                   rnd.choice([PINK, SUN, SKY, GREEN_LIGHT, PURPLE]), fill_opacity=0.35)
+            for _ in range(70)]
+    return document(1440, 2400, [rect(0, 0, 1440, 2400, 0, "url(#bg42)"), *dots],
+                    [linear("bg42", [(0, "#FFF1D6", 1), (1, "#FFD9E8", 1)], 0, 0, 0, 2400)])
+
+
+def w42_sheet():
+    return document(960, 960, [
+        rect(24, 34, 912, 912, 40, "#E2C9A6"),
+        rect(14, 14, 912, 912, 40, "#FBF3E4", "#E2C9A6", 6),
+    ])
+
+
+def w42_crayon(colour):
+    dark = SHADE.get(colour, GREY_DARK)
+
+    def make():
+        return document(200, 230, [
+            path("M62 70 L100 8 L138 70 Z", colour, INK, 8),
+            rect(56, 66, 88, 152, 16, colour, INK, 8),
+            rect(56, 104, 88, 64, 0, WHITE, INK, 6),
+            rect(70, 122, 60, 10, 5, dark),
+            rect(70, 142, 40, 10, 5, dark),
+            rect(68, 78, 14, 120, 7, WHITE, fill_opacity=0.35),
+        ])
+    return make
+
+
+def w42_eraser():
+    return document(200, 230, [
+        group([
+            rect(40, 50, 120, 160, 22, "#FFB3C7", INK, 8),
+            rect(40, 130, 120, 80, 0, SKY, INK, 8),
+            rect(56, 62, 18, 60, 9, WHITE, fill_opacity=0.5),
+        ], transform="rotate(-10 100 130)"),
+    ])
+
+
+def w42_fanye():
+    sheet = path("M62 40 L126 40 L146 60 L146 146 L62 146 Z", WHITE, INK, 8)
+    arrow = "M76 100 L128 100 M108 78 L132 100 L108 122"
+    return bar_button(TEAL, sheet + path(arrow, "none", INK, 14))
+
+
+def w42_xinye():
+    sheet = path("M58 40 L122 40 L142 60 L142 146 L58 146 Z", WHITE, INK, 8)
+    star = path(poly(star_points(128, 60, 30, 13)), SUN, INK, 6)
+    return bar_button(PINK, sheet + star)
+
+
+W42_CRAYONS = [("hong", RED), ("cheng", ORANGE), ("huang", SUN), ("lv", GREEN), ("lan", BLUE),
+               ("zi", PURPLE), ("fen", PINK), ("zong", BROWN)]
+
+SPRITES += [
+    ("Sprite/42/bg", w42_bg, "gen_svg.py"),
+    ("Sprite/42/sheet", w42_sheet, "gen_svg.py"),
+    ("Sprite/42/xiangpi", w42_eraser, "gen_svg.py"),
+    ("Sprite/42/fanye", w42_fanye, "gen_svg.py"),
+    ("Sprite/42/xinye", w42_xinye, "gen_svg.py"),
+] + [(f"Sprite/42/{name}", w42_crayon(c), "gen_svg.py") for name, c in W42_CRAYONS] + [
+    (f"Sprite/42/{page}_{part}", w42_page(make, i), "gen_svg.py")
+    for page, make in (("cat", w42_cat), ("fish", w42_fish), ("house", w42_house), ("car", w42_car))
+    for i, part in enumerate(("paper", "lines"))
+]
+
+
+
+# --- scene 07: peel the fruit ----------------------------------------------------------
+# Each fruit is two pictures: the fruit as it is inside (the holder) and its
+# peel (the cover the finger rubs off), drawn to the cover's own size.
+
+def superellipse(cx, cy, rx, ry, n, steps=120):
+    pts = []
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        c, s = math.cos(a), math.sin(a)
+        x = cx + rx * math.copysign(abs(c) ** (2 / n), c)
+        y = cy + ry * math.copysign(abs(s) ** (2 / n), s)
+        pts.append((x, y))
+    return poly(pts)
+
+
+def speckles(seed, count, inside, colour, rmin, rmax, opacity=1):
+    rnd = random.Random(seed)
+    out = []
+    while len(out) < count:
+        x, y = rnd.uniform(0, 1), rnd.uniform(0, 1)
+        p = inside(x, y)
+        if p:
+            out.append(circle(p[0], p[1], rnd.uniform(rmin, rmax), colour, fill_opacity=opacity))
+    return out
+
+
+def in_squircle(cx, cy, rx, ry, n, margin=0.9):
+    def f(u, v):
+        x, y = (u * 2 - 1), (v * 2 - 1)
+        if abs(x) ** n + abs(y) ** n <= margin:
+            return cx + x * rx, cy + y * ry
+        return None
+    return f
+
+
+def w07_bg():
+    body = [rect(0, 0, BG_W, BG_H, 0, "#FFF3D6")]
+    for row in range(0, 2400, 160):
+        for col in range(0, 1440, 160):
+            if (row // 160 + col // 160) % 2 == 0:
+                body.append(rect(col, row, 160, 160, 0, "#FFD6A0", fill_opacity=0.55))
+    body.append(ellipse(720, 1230, 560, 560, WHITE, stroke=GREY, stroke_width=24))
+    body.append(ellipse(720, 1230, 470, 470, "none", stroke=GREY, stroke_width=8))
+    return document(BG_W, BG_H, body)
+
+
+def w07_juzi():
+    """The tangerine inside: ten segments round a white middle."""
+    cx = cy = 350
+    out = [path(superellipse(cx, cy, 318, 318, 2.3), "#FFC46B", "#F29A1F", 14)]
+    for k in range(10):
+        a = math.radians(k * 36)
+        out.append(path(f"M{cx} {cy} L{num(cx + 300 * math.cos(a))} {num(cy + 300 * math.sin(a))}",
+                        "none", "#FFF1D2", 14))
+    for k in range(10):
+        a = math.radians(k * 36 + 18)
+        out.append(ellipse(cx + 190 * math.cos(a), cy + 190 * math.sin(a), 30, 14, "#FFE0A8",
+                           transform=f"rotate({k * 36 + 18} {num(cx + 190 * math.cos(a))} {num(cy + 190 * math.sin(a))})"))
+    out.append(circle(cx, cy, 40, "#FFF1D2"))
+    return document(700, 700, out)
+
+
+def w07_juzi_pi():
+    cx = cy = 350
+    inside = in_squircle(cx, cy, 330, 330, 2.5)
+    return document(700, 700, [
+        path(superellipse(cx, cy, 345, 345, 2.5), ORANGE, "#D97B00", 10),
+        *speckles(71, 70, inside, "#E88A00", 4, 9, 0.8),
+        ellipse(240, 220, 70, 40, WHITE, fill_opacity=0.3, transform="rotate(-35 240 220)"),
+        circle(350, 40, 22, "#6B8E23"),
+        path("M350 40 Q430 -20 500 40 Q430 90 350 40 Z", GREEN, GREEN_DARK, 6),
+    ])
+
+
+def w07_mihoutao():
+    cx = cy = 350
+    out = [path(superellipse(cx, cy, 320, 320, 2.8), "#7CC242", "#4E8A1E", 14),
+           path(superellipse(cx, cy, 110, 110, 2.2), "#F1F7D0")]
+    rnd = random.Random(7)
+    for k in range(28):
+        a = math.radians(k * 360 / 28 + rnd.uniform(-3, 3))
+        r = rnd.uniform(140, 175)
+        out.append(ellipse(cx + r * math.cos(a), cy + r * math.sin(a), 12, 6, "#1F1A12",
+                           transform=f"rotate({k * 360 / 28} {num(cx + r * math.cos(a))} {num(cy + r * math.sin(a))})"))
+    for k in range(14):
+        a = math.radians(k * 360 / 14)
+        out.append(path(f"M{num(cx + 120 * math.cos(a))} {num(cy + 120 * math.sin(a))} "
+                        f"L{num(cx + 290 * math.cos(a))} {num(cy + 290 * math.sin(a))}",
+                        "none", "#A6DB6E", 6, stroke_opacity=0.7))
+    return document(700, 700, out)
+
+
+def w07_mihoutao_pi():
+    cx = cy = 350
+    inside = in_squircle(cx, cy, 330, 330, 3)
+    rnd = random.Random(17)
+    hairs = []
+    for _ in range(260):
+        p = inside(rnd.uniform(0, 1), rnd.uniform(0, 1))
+        if p:
+            a = rnd.uniform(0, math.pi)
+            hairs.append(path(f"M{num(p[0])} {num(p[1])} l{num(14 * math.cos(a))} {num(14 * math.sin(a))}",
+                              "none", "#5C3A1A", 4, stroke_opacity=0.7))
+    return document(700, 700, [path(superellipse(cx, cy, 345, 345, 3), "#9A6B3A", "#6E4622", 10), *hairs,
+                               ellipse(250, 230, 80, 40, WHITE, fill_opacity=0.15, transform="rotate(-35 250 230)")])
+
+
+def w07_boluo():
+    """The pineapple: its crown above, the yellow flesh below (under the rind)."""
+    out = [
+        path("M300 190 Q230 90 190 20 Q280 60 300 130 Q310 40 300 0 Q350 60 320 140 Q360 60 420 30 "
+             "Q380 110 320 200 Z", GREEN, GREEN_DARK, 8),
+        rect(30, 190, 540, 620, 90, "#FFE066", "#E8B400", 14),
+    ]
+    for y in range(250, 800, 90):
+        out.append(path(f"M70 {y} Q300 {y + 30} 530 {y}", "none", "#FFF2B0", 10))
+    out.append(rect(270, 230, 60, 540, 30, "#FFF2B0"))
+    return document(600, 820, out)
+
+
+def w07_boluo_pi():
+    out = [rect(5, 5, 550, 610, 90, "#D9982B", "#8A5A14", 10)]
+
+    def inside(x, y, margin=16):
+        # inside the rind's rounded rectangle, clear of its outline
+        r = 90 - margin
+        qx = min(max(x, 5 + 90), 555 - 90)
+        qy = min(max(y, 5 + 90), 615 - 90)
+        return 5 + margin <= x <= 555 - margin and 5 + margin <= y <= 615 - margin and \
+            (x - qx) ** 2 + (y - qy) ** 2 <= r * r
+
+    # The criss-cross of the rind, in short pieces so that none crosses the outline.
+    for k in range(-9, 18):
+        for sign in (1, -1):
+            for t in range(0, 620, 35):
+                x0, x1 = k * 70 + t, k * 70 + t + 35
+                y0, y1 = (t, t + 35) if sign > 0 else (620 - t, 585 - t)
+                if inside(x0, y0) and inside(x1, y1):
+                    out.append(path(f"M{x0} {y0} L{x1} {y1}", "none", "#9C6416", 8))
+    for row in range(9):
+        for col in range(9):
+            x, y = col * 70 + (35 if row % 2 else 0), row * 70 + 35
+            if 30 < x < 530 and 30 < y < 590:
+                out.append(circle(x, y, 7, "#6E4410"))
+    return document(560, 620, out)
+
+
+def w07_jidan():
+    return document(560, 720, [
+        ellipse(280, 370, 250, 330, WHITE, stroke="#E3DDF2", stroke_width=12),
+        ellipse(200, 250, 60, 110, WHITE, fill_opacity=0.9, transform="rotate(20 200 250)"),
+        ellipse(370, 500, 60, 36, BLUSH),
+        circle(215, 360, 18, INK), circle(345, 360, 18, INK),
+        path("M240 430 Q280 470 320 430", "none", INK, 10),
+    ])
+
+
+def w07_jidan_pi():
+    inside = lambda u, v: (20 + u * 480, 20 + v * 640) if ((u - 0.5) ** 2 + (v - 0.5) ** 2 < 0.2) else None
+    return document(520, 680, [
+        ellipse(260, 340, 258, 338, "#F2DDB8", stroke="#C9A877", stroke_width=10),
+        *speckles(72, 60, inside, "#B8895A", 4, 10, 0.8),
+        path("M90 330 L140 300 L170 350 L220 310 L260 360 L300 320 L340 360 L390 310 L430 350",
+             "none", "#C9A877", 6),
+    ])
+
+
+SPRITES += [
+    ("Sprite/07/bg", w07_bg, "gen_svg.py"),
+    ("Sprite/07/juzi", w07_juzi, "gen_svg.py"),
+    ("Sprite/07/juzi_pi", w07_juzi_pi, "gen_svg.py"),
+    ("Sprite/07/mihoutao", w07_mihoutao, "gen_svg.py"),
+    ("Sprite/07/mihoutao_pi", w07_mihoutao_pi, "gen_svg.py"),
+    ("Sprite/07/boluo", w07_boluo, "gen_svg.py"),
+    ("Sprite/07/boluo_pi", w07_boluo_pi, "gen_svg.py"),
+    ("Sprite/07/jidan", w07_jidan, "gen_svg.py"),
+    ("Sprite/07/jidan_pi", w07_jidan_pi, "gen_svg.py"),
+]
+
+
+# --- scene 22: iron the clothes ---------------------------------------------------------
+# Each piece is the flat garment (the holder) and the same garment crumpled
+# (the cover the iron takes away), on one outline.
+
+W22_TSHIRT = [(230, 40), (300, 75), (380, 88), (460, 75), (530, 40), (740, 150), (680, 330),
+              (590, 290), (590, 660), (170, 660), (170, 290), (80, 330), (20, 150)]
+W22_DRESS = [(220, 30), (320, 80), (420, 30), (470, 60), (440, 250), (520, 420), (620, 730),
+             (20, 730), (120, 420), (200, 250), (170, 60)]
+W22_SHORTS = [(40, 30), (660, 30), (660, 520), (400, 540), (350, 230), (300, 540), (40, 520)]
+
+
+def inside_polygon(pts, x, y):
+    inside = False
+    for (x1, y1), (x2, y2) in zip(pts, pts[1:] + pts[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def w22_flat(pts, w, h, face, extra):
+    return document(w, h, [path(poly(pts), face, INK, 12), *extra()])
+
+
+def w22_crumpled(pts, w, h, face, seed):
+    rnd = random.Random(seed)
+    creases = []
+    while len(creases) < 2 * 34:
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        line = [(x, y)]
+        for _ in range(3):
+            x += rnd.uniform(-90, 90)
+            y += rnd.uniform(-70, 70)
+            line.append((x, y))
+        # Every point and every middle well inside the garment, so the
+        # creases never reach past its outline.
+        probes = line + [((a + c) / 2, (b + d) / 2) for (a, b), (c, d) in zip(line, line[1:])]
+        if not all(inside_polygon(pts, a + da, b + db) for a, b in probes
+                   for da, db in ((0, 0), (20, 0), (-20, 0), (0, 20), (0, -20))):
+            continue
+        creases.append(path("M" + " L".join(f"{num(a)} {num(b)}" for a, b in line), "none", INK, 9,
+                            stroke_opacity=0.5))
+        creases.append(path("M" + " L".join(f"{num(a + 7)} {num(b - 7)}" for a, b in line), "none", WHITE, 6,
+                            stroke_opacity=0.6))
+    return document(w, h, [path(poly(pts), "#" + "".join(f"{max(0, int(face[i:i + 2], 16) - 40):02X}" for i in (1, 3, 5)), INK, 12),
+                           *creases])
+
+
+def w22_tshirt():
+    return w22_flat(W22_TSHIRT, 760, 680, BLUE, lambda: [
+        path(poly(star_points(380, 380, 110, 48)), SUN, INK, 8)])
+
+
+def w22_dress():
+    return w22_flat(W22_DRESS, 640, 760, PINK, lambda: [
+        path("M140 420 L500 420", "none", WHITE, 14),
+        *[circle(x, 560, 22, WHITE) for x in (170, 270, 370, 470)]])
+
+
+def w22_shorts():
+    return w22_flat(W22_SHORTS, 700, 560, GREEN, lambda: [
+        rect(40, 30, 620, 60, 0, GREEN_DARK, INK, 8),
+        path("M350 90 L350 230", "none", INK, 8)])
+
+
+def w22_bg():
+    body = [rect(0, 0, BG_W, BG_H, 0, "#E9E2FF")]
+    for x in range(0, BG_W, 120):
+        body.append(rect(x, 0, 60, BG_H, 0, WHITE, fill_opacity=0.35))
+    # the ironing board under the clothes
+    body += [
+        path("M420 1900 L360 2400 M1020 1900 L1080 2400", "none", GREY_DARK, 26),
+        path("M140 1000 Q140 700 720 700 Q1300 700 1300 1000 L1300 1900 Q1300 1960 1240 1960 "
+             "L200 1960 Q140 1960 140 1900 Z", "#BFE3FF", INK, 14),
+    ]
+    rnd = random.Random(22)
+    for _ in range(60):
+        body.append(circle(rnd.uniform(200, 1240), rnd.uniform(780, 1900), rnd.uniform(8, 16), WHITE,
+                           fill_opacity=0.6))
+    return document(BG_W, BG_H, body)
+
+
+def w22_iron():
+    return document(320, 260, [
+        path("M20 230 L60 110 Q90 60 170 60 L300 60 L300 230 Z", RED, INK, 10),
+        path("M20 230 L300 230", "none", GREY_DARK, 22),
+        path("M110 60 Q110 10 170 10 L260 10 Q300 10 300 60", "none", INK, 18),
+        circle(200, 150, 22, WHITE, INK, 6),
+        ellipse(110, 150, 30, 14, WHITE, fill_opacity=0.4),
+    ])
+
+
+SPRITES += [
+    ("Sprite/22/bg", w22_bg, "gen_svg.py"),
+    ("Sprite/22/iron", w22_iron, "gen_svg.py"),
+    ("Sprite/22/txu", w22_tshirt, "gen_svg.py"),
+    ("Sprite/22/txu_zhe", lambda: w22_crumpled(W22_TSHIRT, 760, 680, BLUE, 1), "gen_svg.py"),
+    ("Sprite/22/qunzi", w22_dress, "gen_svg.py"),
+    ("Sprite/22/qunzi_zhe", lambda: w22_crumpled(W22_DRESS, 640, 760, PINK, 2), "gen_svg.py"),
+    ("Sprite/22/duanku", w22_shorts, "gen_svg.py"),
+    ("Sprite/22/duanku_zhe", lambda: w22_crumpled(W22_SHORTS, 700, 560, GREEN, 3), "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
