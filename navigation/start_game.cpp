@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
+#include "framework/grown_up_gate.h"
 #include "navigation/services.h"
 #include "navigation/store_links.h"
 #include "platform/privacy_manager.h"
@@ -130,23 +131,29 @@ void StartGame::GoMenu() {
 
 void StartGame::MoreApp() {
   Engine& e = Engine::get();
+  std::string link;
   switch (e.platform()) {
     case engine::PlatformKind::Ios:
-      e.openLink(storeSetting(kDeveloperPageAppStoreKey, kDeveloperPageAppStoreDefault));
+      link = storeSetting(kDeveloperPageAppStoreKey, kDeveloperPageAppStoreDefault);
       break;
     case engine::PlatformKind::Android:
-      e.openLink(storeSetting(kDeveloperPageGooglePlayKey, kDeveloperPageGooglePlayDefault));
+      link = storeSetting(kDeveloperPageGooglePlayKey, kDeveloperPageGooglePlayDefault);
       break;
     case engine::PlatformKind::Desktop:
-      break;  // no store to send anyone to
+      return;  // no store to send anyone to
   }
+  // The store is outside the app: only a grown-up goes there.
+  GrownUpGate::Ask("our developer page in the store", [link] { Engine::get().openLink(link); });
 }
 
 void StartGame::About() {
-  if (engine::Component* privacy = findServiceWith("ShowAbout")) {
-    privacy->callMethod("ShowAbout");
-    return;
-  }
-  // The boot makes the privacy service; a run started at the title makes it here.
-  PrivacyManager::Instance().ShowAbout();
+  // The native about page links out of the app: a grown-up's page.
+  GrownUpGate::Ask("the about page", [] {
+    if (engine::Component* privacy = findServiceWith("ShowAbout")) {
+      privacy->callMethod("ShowAbout");
+      return;
+    }
+    // The boot makes the privacy service; a run started at the title makes it here.
+    PrivacyManager::Instance().ShowAbout();
+  });
 }

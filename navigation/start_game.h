@@ -27,10 +27,10 @@ class StartGame : public engine::Component {
 
   // The start button: its sound, then the menu.
   void GoMenu();
-  // The more-apps button: our developer page in the store of this platform;
-  // nothing on a desktop.
+  // The more-apps button: our developer page in the store of this platform,
+  // behind the grown-ups' gate; nothing on a desktop.
   void MoreApp();
-  // The about button: the native about page, when the privacy service is there.
+  // The about button: the native about page behind the grown-ups' gate.
   void About();
 
   // Services made by the title, from the resources of these names.

@@ -1,7 +1,7 @@
 // The title screen on the real "Start" scene: the run's services made once,
 // the daily rating prompt across runs, the catalogue hand-over, the logo for
 // the language, the pulsing start button, the mascot, and the store and
-// about buttons.
+// about buttons behind the grown-ups' gate.
 #include "navigation/start_game.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "engine/audio.h"
 #include "framework/audio_manager.h"
+#include "framework/testing/gate_steps.h"
 #include "navigation/store_links.h"
 #include "navigation/testing/nav_fixture.h"
 #include "platform/plugin_stand_in.h"
@@ -208,6 +209,14 @@ TEST_P(MoreAppTest, OpensTheDeveloperPageOfThePlatformsStore) {
   }
   enter("Start");
   tap("moreapp");
+  // The stores are behind the grown-ups' gate; a desktop has no store.
+  if (s.platform == engine::PlatformKind::Desktop) {
+    EXPECT_EQ(GrownUpGate::Showing(), nullptr);
+  } else {
+    EXPECT_TRUE(links.empty()) << "opened before the gate: " << links.front();
+    ASSERT_NE(GrownUpGate::Showing(), nullptr);
+    EXPECT_TRUE(framework_testing::GateSteps(engine()).pass());
+  }
   if (*s.opened)
     EXPECT_EQ(links, std::vector<std::string>{s.opened});
   else
@@ -243,13 +252,44 @@ TEST_F(AboutTest, OpensTheAboutPageWhenThePrivacyServiceRuns) {
   world().keepAcrossLoads(privacy);
   enter("Start");
   tap("about");
+  EXPECT_EQ(nav_testing::AboutPageProbe::aboutShown, 0) << "not before the grown-ups' gate";
+  EXPECT_TRUE(framework_testing::GateSteps(engine()).pass());
   EXPECT_EQ(nav_testing::AboutPageProbe::aboutShown, 1);
+}
+
+TEST_F(AboutTest, ItsGateClosedOnTheBackdropShowsNothing) {
+  start();
+  Object* privacy = world().createObject("PrivacyObject");
+  privacy->addComponent<nav_testing::AboutPageProbe>();
+  world().keepAcrossLoads(privacy);
+  enter("Start");
+  tap("about");
+  framework_testing::GateSteps steps(engine());
+  ASSERT_NE(steps.gate(), nullptr);
+  steps.tap(steps.backdropPoint());
+  frames(3);
+  EXPECT_EQ(steps.gate(), nullptr);
+  EXPECT_EQ(nav_testing::AboutPageProbe::aboutShown, 0);
+  EXPECT_EQ(engine().scenes().activeName(), "Start") << "the tap did not reach the title";
+}
+
+TEST_F(AboutTest, MoreAppsGateClosedOnTheBackdropOpensNoStore) {
+  start({.platform = engine::PlatformKind::Android});
+  enter("Start");
+  tap("moreapp");
+  framework_testing::GateSteps steps(engine());
+  ASSERT_NE(steps.gate(), nullptr);
+  steps.tap(steps.backdropPoint());
+  frames(3);
+  EXPECT_EQ(steps.gate(), nullptr);
+  EXPECT_TRUE(links.empty());
 }
 
 TEST_F(AboutTest, StartedAtTheTitleItMakesThePrivacyServiceAndOpensThePage) {
   start();
   enter("Start");
   tap("about");
+  EXPECT_TRUE(framework_testing::GateSteps(engine()).pass());
   for (int i = 0; i < 3; ++i) engine().frame(1 / 60.f);
   EXPECT_NE(engine().service<plugin::StandIn>().screen("page"), nullptr) << "the about page shows";
   EXPECT_NE(world().find(PrivacyManager::kObjectName), nullptr);

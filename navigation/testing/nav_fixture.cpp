@@ -35,7 +35,7 @@ NavFixture::NavFixture()
   for (const char* scene : {"Start", "MenuGame"})
     fs::create_symlink(repo / "Scenes" / (std::string(scene) + ".json"),
                        assets.path() / "Scenes" / (std::string(scene) + ".json"));
-  for (const char* prefab : {"AudioManager", "LevelMenu", "StartMenu"})
+  for (const char* prefab : {"AudioManager", "GrownUpGate", "LevelMenu", "StartMenu"})
     fs::create_symlink(repo / "Prefab" / (std::string(prefab) + ".json"),
                        assets.path() / "Prefab" / (std::string(prefab) + ".json"));
   fs::create_directory_symlink(repo / "Prefab" / "lizi", assets.path() / "Prefab" / "lizi");
