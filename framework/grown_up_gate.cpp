@@ -166,7 +166,7 @@ void GrownUpGate::showHoldStep() {
   if (engine::Text* t = prompt.get())
     t->text = GameManager::Main().ischinese()
                   ? "请按住圆形按钮，直到圆圈填满"
-                  : "Press and hold the round button\nuntil the ring is full";
+                  : "Press and hold the round button until its ring is full";
   if (GateHold* h = hold.get()) {
     h->release();
     h->object()->setActive(true);
