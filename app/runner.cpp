@@ -344,14 +344,13 @@ int runWindow(const Options& o) {
   double last = seconds();
   const double started = last;
   size_t nextEvent = 0;
-  bool running = true;
   long long framesShown = 0;
   // --seconds and --frames end a window run too (for measuring the frame rate).
   auto elapsed = [&] { return seconds() - started; };
   auto timeUp = [&] {
     return (o.frames && framesShown >= *o.frames) || (o.seconds && elapsed() >= *o.seconds);
   };
-  while (running && !engine.quitRequested() && !timeUp() && !QuitSignals::caught()) {
+  while (!engine.quitRequested() && !timeUp() && !QuitSignals::caught()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       // The close button, Alt+F4 or the desktop's quit: at once on the title,

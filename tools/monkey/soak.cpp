@@ -266,6 +266,12 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
   GateCounts gates{device};
   const GateTally& tally = engine->service<GateTally>();
   long passedSeen = 0;
+  // Links are recorded, never opened; every one is a way out of the app.
+  std::vector<std::string> linksOpened;
+  engine->setLinkOpener([&linksOpened](const std::string& url) {
+    linksOpened.push_back(url);
+    return true;
+  });
 
   int loadsThisFrame = 0;
   std::string awaited;  // the scene the soak asked for and waits to see running
@@ -406,12 +412,15 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
           else
             loadFailed = true;
         }
-        // No mashing may pass the grown-ups' gate.
+        // No mashing may pass the grown-ups' gate, nor leave the app by a link.
         if (tally.passed > passedSeen) {
           passedSeen = tally.passed;
           fail({device, now, leg, o.seed, pass, frameCount,
                 "the grown-ups' gate let the monkey through"});
         }
+        for (const std::string& url : linksOpened)
+          fail({device, now, leg, o.seed, pass, frameCount, "a link left the app: " + url});
+        linksOpened.clear();
         for (auto& text : lines)
           if (!expectedError(text, sceneManager))
             fail({device, loadFailed ? leg : now, leg, o.seed, pass, frameCount,

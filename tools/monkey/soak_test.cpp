@@ -85,6 +85,17 @@ class MonkeyCrash : public engine::Component {
 };
 ENGINE_REGISTER_COMPONENT(MonkeyCrash)
 
+// Opens a store link when tapped, with no gate in front of it.
+class MonkeyStoreLink : public engine::Component {
+  ENGINE_COMPONENT(MonkeyStoreLink, engine::Component)
+ public:
+  void Open() { engine::Engine::get().openLink("https://example.com/store"); }
+  static void describe(engine::TypeBuilder<MonkeyStoreLink>& t) {
+    t.method("Open", &MonkeyStoreLink::Open);
+  }
+};
+ENGINE_REGISTER_COMPONENT(MonkeyStoreLink)
+
 // Stands in for a gate that lets a child through: a tap counts as a pass.
 class MonkeyGateLeak : public engine::Component {
   ENGINE_COMPONENT(MonkeyGateLeak, engine::Component)
@@ -252,19 +263,30 @@ TEST_F(MonkeySoak, CloseRequestsOpenTheGateWhichTheMonkeyNeverPasses) {
   EXPECT_EQ(r.quits, 0);
 }
 
-TEST_F(MonkeySoak, AGateThatLetsTheMonkeyThroughFailsIt) {
-  SoakOptions o = options({"leaky"});
+struct WayOutCase {
+  const char* scene;
+  const char* what;
+};
+
+class MonkeySoakWayOut : public MonkeySoak, public ::testing::WithParamInterface<WayOutCase> {};
+
+TEST_P(MonkeySoakWayOut, ALeakyGateOrAnUngatedLinkFailsIt) {
+  SoakOptions o = options({GetParam().scene});
   o.devices = {engine::DeviceType::Desktop};
   o.eventsPerScene = 200;
   SoakReport r = monkey::runSoak(o);
   ASSERT_FALSE(r.ok());
   bool named = false;
   for (auto& f : r.failures)
-    named = named || (f.scene == "leaky" && f.what.find("grown-ups' gate") != std::string::npos);
+    named = named || (f.scene == GetParam().scene && f.what.find(GetParam().what) == 0);
   EXPECT_TRUE(named) << failures(r);
-  ASSERT_EQ(r.gates.size(), 1u);
-  EXPECT_GT(r.gates[0].passed, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonkeySoakWayOut,
+    ::testing::Values(WayOutCase{"leaky", "the grown-ups' gate let the monkey through"},
+                      WayOutCase{"storelink", "a link left the app: https://example.com/store"}),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(MonkeySoak, ACrashEndsWithTheSceneAndHowToReplayIt) {
   SoakOptions o = options({"calm", "crashy"});
