@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/testing/gate_script.h"
 #include "app/testing/run_playroom.h"
 #include "engine/testing/temp_dir.h"
 
@@ -28,13 +30,6 @@ namespace {
 using app_testing::Events;
 using app_testing::runPlayroom;
 using Json = nlohmann::json;
-
-// Where the gate's parts sit on a 1080x1920 screen (screen pixels from the
-// bottom left): the panel is centred, the hold button and the numbers
-// 120 units below its middle.
-constexpr const char* kHold = "540 840";
-const char* kNumberAt[3] = {"250 840", "540 840", "830 840"};
-constexpr const char* kBackdrop = "540 60";
 
 class QuitRun : public ::testing::Test {
  protected:
@@ -85,22 +80,6 @@ class QuitRun : public ::testing::Test {
   std::string output;
 };
 
-// The text of the Text component on the object at `path` in a dump, or "".
-std::string textAt(const Json& node, const std::string& path) {
-  if (node.is_object()) {
-    if (node.contains("path") && node["path"] == path && node.contains("components"))
-      for (auto& c : node["components"])
-        if (c.value("type", "") == "Text") return c.value("text", "");
-    for (auto& [key, value] : node.items())
-      if (value.is_structured())
-        if (std::string t = textAt(value, path); !t.empty()) return t;
-  } else if (node.is_array()) {
-    for (auto& value : node)
-      if (std::string t = textAt(value, path); !t.empty()) return t;
-  }
-  return "";
-}
-
 TEST_F(QuitRun, ClosingTheTitleQuitsAtOnce) {
   script = "1 close\n";
   Events ev = run("Start", 5, "title");
@@ -123,8 +102,9 @@ class QuitThroughGate : public QuitRun, public ::testing::WithParamInterface<Gat
 TEST_P(QuitThroughGate, AChildStaysAndAGrownUpQuits) {
   std::vector<std::string> kiosk;
   if (GetParam().kiosk) kiosk.push_back("--kiosk");
-  const std::string childPart = std::string("1 close\n2 tap ") + kBackdrop +
-                                "\n3 close\n3.5 down " + kHold + "\n7 up " + kHold + "\n";
+  const std::string childPart = std::string("1 close\n2 tap ") + app_testing::kGateBackdrop +
+                                "\n3 close\n3.5 down " + app_testing::kGateHold + "\n7 up " +
+                                app_testing::kGateHold + "\n";
   script = childPart;
   Events ev = run(GetParam().scene, 8, "child", kiosk);
   ASSERT_EQ(code, 0) << output;
@@ -138,37 +118,16 @@ TEST_P(QuitThroughGate, AChildStaysAndAGrownUpQuits) {
   EXPECT_EQ(gates[3]["action"], "numbers");
 
   // What the gate asks, read from the dump as a grown-up reads the screen.
-  Json tree = dump("child");
-  std::string prompt = textAt(tree, "GrownUpGate/panel/prompt");
-  ASSERT_FALSE(prompt.empty()) << "the gate's prompt is in the dump";
-  const char* words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-  // "Tap four, then seven": the numbers in the order their words appear.
-  std::vector<std::pair<size_t, int>> asked;
-  for (int n = 1; n <= 9; ++n)
-    if (auto at = prompt.find(words[n - 1]); at != std::string::npos) asked.push_back({at, n});
-  std::sort(asked.begin(), asked.end());
-  ASSERT_EQ(asked.size(), 2u) << prompt;
-  std::string taps;
-  double t = 7.5;
-  for (auto& [at, n] : asked) {
-    int slot = -1;
-    for (int s = 0; s < 3; ++s)
-      if (textAt(tree, "GrownUpGate/panel/numbers/n" + std::to_string(s) + "/label") ==
-          std::to_string(n))
-        slot = s;
-    ASSERT_GE(slot, 0) << "number " << n << " is shown";
-    std::ostringstream line;
-    line << t << " tap " << kNumberAt[slot] << "\n";
-    taps += line.str();
-    t += 0.5;
-  }
+  const double tapsAt = 7.5;
+  std::optional<std::string> taps = app_testing::gateAnswerTaps(dump("child"), tapsAt);
+  ASSERT_TRUE(taps) << "the gate asks for two numbers in the dump";
 
   // The same run again (same seed, same steps), now with the taps.
-  script = childPart + taps;
+  script = childPart + *taps;
   ev = run(GetParam().scene, 30, "adult", kiosk);
   ASSERT_EQ(code, 0) << output;
   ASSERT_NE(ev.find("quit"), nullptr) << "the grown-up's taps quit the app";
-  EXPECT_LT(ev.find("quit")->at("t").get<double>(), t + 0.5) << "quit at once, not at the end";
+  EXPECT_LT(ev.find("quit")->at("t").get<double>(), tapsAt + 1.5) << "quit at once, not at the end";
   auto passed = ev.ofType("gate");
   ASSERT_FALSE(passed.empty());
   EXPECT_EQ(passed.back()["action"], "passed");
