@@ -15,15 +15,18 @@
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
 #include "framework/testing/gate_steps.h"
+#include "games/testing/layout_check.h"
 
 namespace {
 
 using engine::DeviceType;
+using engine::Object;
 using framework_testing::GateSteps;
 
 struct Launch {
   DeviceType device = DeviceType::Desktop;
   std::string language = "en";
+  int width = 1080, height = 1920;
   std::filesystem::path assets = PLAYROOM_SOURCE_DIR "/assets";
 };
 
@@ -33,6 +36,8 @@ class GateTest : public ::testing::Test {
     engine::EngineConfig c;
     c.assetsDir = l.assets;
     c.device = l.device;
+    c.screenWidth = l.width;
+    c.screenHeight = l.height;
     c.languageCode = l.language;
     c.seed = 11;
     engine_.reset();
@@ -339,6 +344,42 @@ TEST_F(GateTest, ANewRequestWhileOpenStartsAgainForIt) {
   for (auto& r : engine().world().keptRoots())
     gates += r->name() == "GrownUpGate" && !r->destroyed();
   EXPECT_EQ(gates, 0);
+}
+
+// On a phone, a tall phone and a tablet: every part of the gate on the
+// screen, its buttons big enough for a grown-up's finger (200 reference
+// units or more), and backdrop left beside the panel to close it by.
+TEST_F(GateTest, ItsPartsFitPhonesAndTablets) {
+  const std::pair<int, int> screens[] = {{1080, 1920}, {1080, 2400}, {1536, 2048}};
+  for (auto [w, h] : screens) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    start({.device = DeviceType::Handheld, .width = w, .height = h});
+    ask();
+    // The canvas fits the reference screen inside this one.
+    const float scale = std::min(w / 1080.f, h / 1920.f);
+    auto bigEnough = [&](engine::Object* o) {
+      engine::Rect r = engine::screenRectOf(engine(), *o);
+      EXPECT_GE(std::min(r.w, r.h), 200 * scale - 0.5f) << o->path();
+    };
+    Object* panel = gate()->object()->findPath("panel");
+    games_testing::expectOnScreen(
+        engine(), {panel, gate()->title.get()->object(), gate()->prompt.get()->object(),
+                   gate()->close.get()->object(), gate()->hold.get()->object()});
+    bigEnough(gate()->hold.get()->object());
+    engine::Vec2 beside = steps().backdropPoint();
+    EXPECT_FALSE(engine::screenRectOf(engine(), *panel).contains(beside));
+    EXPECT_GT(beside.y, 0) << "backdrop below the panel";
+    steps().hold(GrownUpGate::kHoldSeconds + 0.1f);
+    ASSERT_TRUE(gate()->askingNumbers());
+    std::vector<Object*> numbers;
+    for (auto& n : gate()->numbers.get()->children()) numbers.push_back(n.get());
+    games_testing::expectOnScreen(engine(), numbers);
+    for (Object* n : numbers) bigEnough(n);
+    for (size_t i = 1; i < numbers.size(); ++i)
+      EXPECT_FALSE(games_testing::overlap(engine::screenRectOf(engine(), *numbers[i - 1]),
+                                          engine::screenRectOf(engine(), *numbers[i])));
+    gate()->Close();
+  }
 }
 
 TEST_F(GateTest, WithoutItsTemplateNothingLeavesAndOneLineSaysWhy) {
