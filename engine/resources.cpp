@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -163,6 +164,30 @@ std::shared_ptr<Sprite> spriteOf(const std::shared_ptr<Texture>& tex, Vec2 nativ
 }
 
 }  // namespace
+
+std::shared_ptr<Texture> decodePictureBytes(std::string_view bytes, std::string& error) {
+  SDL_RWops* rw = bytes.size() < static_cast<size_t>(std::numeric_limits<int>::max())
+                      ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))
+                      : nullptr;
+  if (!rw) {
+    error = "cannot be read";
+    return nullptr;
+  }
+  if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
+    SDL_RWclose(rw);
+    error = "not a PNG or JPEG picture";
+    return nullptr;
+  }
+  SDL_Surface* surface = IMG_Load_RW(rw, /*freesrc=*/1);
+  if (!surface) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  std::shared_ptr<Texture> tex = textureFromSurface(surface);
+  SDL_FreeSurface(surface);
+  if (!tex) error = SDL_GetError();
+  return tex;
+}
 
 std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path& file,
                                                 Vec2& nativeSize) {

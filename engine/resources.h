@@ -132,4 +132,8 @@ class Resources {
   AudioClipLoader audioLoader_;
 };
 
+// A PNG or JPEG picture from its bytes (say, downloaded), or null with
+// `error` saying why; other formats are refused.
+std::shared_ptr<Texture> decodePictureBytes(std::string_view bytes, std::string& error);
+
 }  // namespace engine
