@@ -9,10 +9,12 @@
 #include <filesystem>
 
 #include "engine/audio.h"
+#include "engine/text.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/gate_steps.h"
 #include "navigation/store_links.h"
 #include "navigation/testing/nav_fixture.h"
+#include "platform/get_net_app.h"
 #include "platform/plugin_stand_in.h"
 #include "platform/privacy_manager.h"
 
@@ -200,7 +202,7 @@ void PrintTo(const Store& s, std::ostream* os) {
 
 class MoreAppTest : public TitleTest, public ::testing::WithParamInterface<Store> {};
 
-TEST_P(MoreAppTest, OpensTheDeveloperPageOfThePlatformsStore) {
+TEST_P(MoreAppTest, ShowsOurOtherAppsBehindTheGateAndItsStoreButtonOpensTheDeveloperPage) {
   const Store& s = GetParam();
   start({.platform = s.platform});
   if (*s.setting) {
@@ -209,18 +211,37 @@ TEST_P(MoreAppTest, OpensTheDeveloperPageOfThePlatformsStore) {
   }
   enter("Start");
   tap("moreapp");
-  // The stores are behind the grown-ups' gate; a desktop has no store.
+  // The panel is behind the grown-ups' gate; a desktop has no store and no panel.
   if (s.platform == engine::PlatformKind::Desktop) {
     EXPECT_EQ(GrownUpGate::Showing(), nullptr);
-  } else {
-    EXPECT_TRUE(links.empty()) << "opened before the gate: " << links.front();
-    ASSERT_NE(GrownUpGate::Showing(), nullptr);
-    EXPECT_TRUE(framework_testing::GateSteps(engine()).pass());
+    frames(3);
+    EXPECT_EQ(world().find(StartGame::kMoreAppsName), nullptr);
+    EXPECT_TRUE(links.empty()) << links.front();
+    return;
   }
+  ASSERT_NE(GrownUpGate::Showing(), nullptr);
+  EXPECT_EQ(world().find(StartGame::kMoreAppsName), nullptr) << "not before the gate";
+  EXPECT_TRUE(framework_testing::GateSteps(engine()).pass());
+  frame();
+  Object* panel = world().find(StartGame::kMoreAppsName);
+  ASSERT_NE(panel, nullptr);
+  auto* catalogue = panel->getComponent<GetNetApp>();
+  ASSERT_NE(catalogue, nullptr);
+  EXPECT_EQ(catalogue->apps.size(), 3u);
+  for (auto& slot : catalogue->apps) EXPECT_NE(slot.get(), nullptr);
+  EXPECT_TRUE(links.empty()) << "the panel opens nothing by itself: " << links.front();
+  EXPECT_EQ(panel->findPath("panel/title")->getComponent<engine::Text>()->text, "More apps");
+
+  tapScreen(centreOf(at("MoreApps/panel/store")));
   if (*s.opened)
     EXPECT_EQ(links, std::vector<std::string>{s.opened});
   else
     EXPECT_TRUE(links.empty()) << links.front();
+  // The backdrop closes the panel; the title goes on.
+  tapScreen({20, 20});
+  frame();
+  EXPECT_EQ(world().find(StartGame::kMoreAppsName), nullptr);
+  EXPECT_EQ(links.size(), *s.opened ? 1u : 0u) << "the backdrop opens nothing";
   EXPECT_EQ(engine().scenes().activeName(), "Start");
 }
 

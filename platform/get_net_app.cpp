@@ -74,9 +74,10 @@ void NetApp::SetTexture(std::shared_ptr<engine::Texture> texture) {
 }
 
 void NetApp::SetMoreApp(std::shared_ptr<engine::Texture> texture) {
-  if (engine::RawImage* more = rawImageOf(firstChild(firstChild(object()))))
+  if (engine::RawImage* more = rawImageOf(firstChild(firstChild(object())))) {
     more->texture = std::move(texture);
-  else
+    more->color.a = 1;  // a scene may keep it hidden until there is one
+  } else
     engine::logWarningOnce(
         fmt::format("catalogue: slot {} has no \"more\" picture (a RawImage below its icon)",
                     engine::logQuoted(object()->path())));

@@ -25,7 +25,7 @@ class Texture;
 // Settings: the catalogue service's script (https, a path below "/appinfo/").
 inline constexpr const char* kCatalogueAddressKey = "CatalogueAddress";
 inline constexpr const char* kCatalogueAddressDefault =
-    "https://apps.playroom-toys.com/appinfo/list.php";
+    "https://catalogue.playroom.invalid/appinfo/list.php";
 
 // One button slot of the panel. Its first child holds the icon (a
 // RawImage), the first child of that the "more" picture (a RawImage).
@@ -38,7 +38,8 @@ class NetApp : public engine::Component {
   // an https or market link; anything else is logged and ignored. Each call
   // adds one more handler.
   void SetClick(const std::string& url);
-  // Shows the texture in the icon image, or in the "more" picture.
+  // Shows the texture in the icon image, or in the "more" picture (made
+  // opaque, so a scene can keep it hidden until one comes).
   void SetTexture(std::shared_ptr<engine::Texture> texture);
   void SetMoreApp(std::shared_ptr<engine::Texture> texture);
 
