@@ -12,6 +12,7 @@
 #include "engine/text.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/gate_steps.h"
+#include "games/testing/layout_check.h"
 #include "navigation/store_links.h"
 #include "navigation/testing/nav_fixture.h"
 #include "platform/get_net_app.h"
@@ -256,6 +257,43 @@ INSTANTIATE_TEST_SUITE_P(
         Store{"ScriptLinkRefused", engine::PlatformKind::Android, "javascript:alert(1)", ""},
         Store{"FileLinkRefused", engine::PlatformKind::Ios, "file:///etc/passwd", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a phone, a tall phone and a tablet: the panel's parts on the screen,
+// its buttons big enough for a finger and apart, backdrop left around it;
+// only the tablet shows the fourth slot.
+TEST_F(TitleTest, TheMoreAppsPanelFitsPhonesAndTablets) {
+  struct Screen {
+    int width, height;
+    bool tabletSlot;
+  };
+  for (const Screen& sc :
+       {Screen{1080, 1920, false}, Screen{1080, 2400, false}, Screen{1536, 2048, true}}) {
+    SCOPED_TRACE(std::to_string(sc.width) + "x" + std::to_string(sc.height));
+    start({.width = sc.width, .height = sc.height, .platform = engine::PlatformKind::Ios});
+    enter("Start");
+    Object* panel = StartGame::ShowMoreApps();
+    ASSERT_NE(panel, nullptr);
+    frame();
+    EXPECT_EQ(StartGame::ShowMoreApps(), panel) << "one panel at a time";
+    std::vector<Object*> buttons = {at("MoreApps/panel/close"), at("MoreApps/panel/store")};
+    for (auto& slot : panel->getComponent<GetNetApp>()->apps) buttons.push_back(slot->object());
+    ASSERT_EQ(buttons.size(), sc.tabletSlot ? 6u : 5u);
+    games_testing::expectOnScreen(engine(), buttons);
+    games_testing::expectOnScreen(engine(), {at("MoreApps/panel")});
+    const float scale = std::min(sc.width / 1080.f, sc.height / 1920.f);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      engine::Rect r = engine::screenRectOf(engine(), *buttons[i]);
+      if (buttons[i]->name() != "close") {
+        EXPECT_GE(std::min(r.w, r.h), 200 * scale - 0.5f) << buttons[i]->path();
+      }
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(games_testing::overlap(r, engine::screenRectOf(engine(), *buttons[j])))
+            << buttons[i]->path() << " over " << buttons[j]->path();
+    }
+    engine::Rect p = engine::screenRectOf(engine(), *at("MoreApps/panel"));
+    EXPECT_GT(p.y, 40 * scale) << "backdrop below the panel to close it by";
+  }
+}
 
 TEST(StoreLinkDefaults, TheGooglePlayPageIsADeveloperPageWithAnId) {
   std::string page = kDeveloperPageGooglePlayDefault;
