@@ -429,15 +429,17 @@ TEST_F(Catalogue, FewerAppsThanSlotsFillWhatTheyCan) {
   EXPECT_EQ(colourOf(slots[2].more), kYellow) << "the shared picture goes on every slot";
 }
 
-TEST_F(Catalogue, AMissingOrOversizedIconLeavesItsSlotsPicture) {
+TEST_F(Catalogue, AMissingHugeOrOversizedIconLeavesItsSlotsPicture) {
   make(PlatformKind::Android, server.https("/appinfo/icon404.php"));
   settle();
   EXPECT_EQ(slots[0].icon->texture, sceneIcon) << "404";
-  EXPECT_EQ(colourOf(slots[1].icon), kGreen);
+  EXPECT_EQ(slots[1].icon->texture, sceneIcon) << "30000 pixels a side";
   EXPECT_EQ(slots[2].icon->texture, sceneIcon) << "past 2 MiB";
+  EXPECT_EQ(colourOf(slots[0].more), kYellow) << "the other pictures still come";
   EXPECT_EQ(slots[0].app->links(), std::vector<std::string>{"https://example.com/app0"})
       << "the link does not depend on the picture";
   EXPECT_TRUE(warned("HTTP status 404"));
+  EXPECT_TRUE(warned("more than 4096 a side"));
   EXPECT_TRUE(warned("longer than"));
 }
 

@@ -12,14 +12,15 @@ Paths below /appinfo/ name the answer; the query is ignored:
   two     two apps (fewer than the slots)
   links   an http link, a javascript: link and a market link
   types   wrong types in each entry, and one good entry last
-  icon404 the first icon does not exist
+  icon404 the first icon does not exist, the second is huge, the third big
   bad     no JSON
   slow    answers after 30 s
   endless an answer that never ends
   tohttp  a redirect to the plain http server
   httpicons  three apps whose pictures are on the plain http server
 Pictures below /img/ are small PNGs of one colour each; /img/big.png is
-larger than any picture may be.
+longer than any picture may be, /img/huge.png a small file whose header
+says it is 30000 pixels a side.
 """
 import http.server
 import json
@@ -39,14 +40,14 @@ LOG_LOCK = threading.Lock()
 COLOURS = {"a": (230, 60, 60), "b": (60, 200, 90), "c": (60, 90, 230), "more": (250, 200, 40)}
 
 
-def png(rgb, size=8):
-    """A size x size PNG of one colour."""
+def png(rgb, size=8, claimed=None):
+    """A size x size PNG of one colour; `claimed` puts another size in its header."""
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
                 struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
     row = b"\x00" + bytes(rgb) * size
     return (b"\x89PNG\r\n\x1a\n" +
-            chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)) +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", claimed or size, claimed or size, 8, 2, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(row * size)) + chunk(b"IEND", b""))
 
 
@@ -68,7 +69,7 @@ def answer(name):
                          {"link": "https://example.com/app2", "icon": "c.png"}],
                 "baseUrl": base, "more": 3}
     if name == "icon404":
-        return {"apps": [app(0, "missing.png"), app(1, "b.png"), app(2, "big.png")],
+        return {"apps": [app(0, "missing.png"), app(1, "huge.png"), app(2, "big.png")],
                 "baseUrl": base, "more": "more.png"}
     if name == "httpicons":
         return {"apps": [app(0, "a.png"), app(1, "b.png"), app(2, "c.png")],
@@ -99,6 +100,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 name = path[5:].rsplit(".", 1)[0]
                 if name == "big":
                     return self.send(200, b"\x89PNG" + b"\x00" * (3 * 1024 * 1024), "image/png")
+                if name == "huge":
+                    return self.send(200, png(COLOURS["a"], claimed=30000), "image/png")
                 if name not in COLOURS:
                     return self.send(404, b"not here", "text/plain")
                 return self.send(200, png(COLOURS[name]), "image/png")
