@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/testing/gate_script.h"
 #include "app/testing/run_playroom.h"
 #include "engine/testing/temp_dir.h"
 
@@ -96,17 +98,40 @@ TEST_F(BootRun, WithoutAnAnswerTheConsentScreenWaitsForTheParentsTap) {
 }
 
 // A rating prompt is due ("HaoPing" = -1, as the menu leaves it on a new day):
-// the title asks on Android, and the rating button opens the app's reviews.
-TEST_F(BootRun, OnAndroidTheDuePromptShowsAtTheTitleAndRatingOpensTheStore) {
-  dir.write("data/settings.json", "{\"HaoPing\": -1}");
-  // The rating button sits right of the alert's middle, 200 units below it.
-  dir.write("rate.txt", "8.0 tap 760 760\n");
-  Events ev = boot({"--platform", "android", "--consent", "accept", "--input",
-                    (dir.path() / "rate.txt").string()},
-                   "android");
-  ASSERT_NE(ev.find("scene", "Start"), nullptr);
-  EXPECT_NE(ev.find("log", "alert btn++ -1"), nullptr);
-  const Json* url = ev.find("url");
+// the title asks on Android, and the rating button opens the app's reviews,
+// once a grown-up has passed the grown-ups' gate.
+TEST_F(BootRun, OnAndroidTheDuePromptShowsAtTheTitleAndRatingOpensTheStoreThroughTheGate) {
+  // The rating button sits right of the alert's middle, 200 units below it;
+  // then the gate's button is held until its numbers show.
+  const std::string rate = std::string("8.0 tap 760 760\n8.5 down ") + app_testing::kGateHold +
+                           "\n12 up " + app_testing::kGateHold + "\n";
+  auto android = [&](const std::string& name, const std::string& script, double seconds) {
+    // Each run from the same settings and seed, so both draw the same numbers.
+    const std::string runData = (dir.path() / (name + "-data")).string();
+    dir.write(name + "-data/settings.json", "{\"HaoPing\": -1}");
+    dir.write(name + ".txt", script);
+    return boot({"--platform", "android", "--consent", "accept", "--seed", "3", "--data", runData,
+                 "--input", (dir.path() / (name + ".txt")).string(), "--dump",
+                 (dir.path() / (name + ".json")).string()},
+                name, seconds);
+  };
+  Events asked = android("asked", rate, 12.5);
+  ASSERT_NE(asked.find("scene", "Start"), nullptr);
+  EXPECT_NE(asked.find("log", "alert btn++ -1"), nullptr);
+  EXPECT_EQ(asked.find("url"), nullptr) << "no store before the gate";
+  auto gates = asked.ofType("gate");
+  ASSERT_EQ(gates.size(), 2u);
+  EXPECT_EQ(gates[0]["action"], "open");
+  EXPECT_EQ(gates[0]["for"], "the app's reviews in the store");
+  EXPECT_EQ(gates[1]["action"], "numbers");
+
+  std::ifstream in(dir.path() / "asked.json");
+  std::optional<std::string> taps =
+      app_testing::gateAnswerTaps(Json::parse(in, nullptr, false), 12.5);
+  ASSERT_TRUE(taps) << "the gate asks for two numbers in the dump";
+  Events passed = android("passed", rate + *taps, 14);
+  EXPECT_EQ(passed.ofType("gate").back()["action"], "passed");
+  const Json* url = passed.find("url");
   ASSERT_NE(url, nullptr);
   EXPECT_EQ((*url)["url"], "market://details?id=com.playroom.toddlergames&showAllReviews=true");
 }

@@ -22,8 +22,28 @@ bool parseInputScript(const std::string& text, const std::string& file,
       error = file + ":" + std::to_string(number) + ": " + why;
       return false;
     };
-    if (!(words >> kind >> x >> y))
-      return fail("expected \"<seconds> down|move|up|cancel|tap <x> <y> [<finger>]\"");
+    if (words >> kind && kind == "close") {
+      // The window's close request (its close button, Alt+F4): no position.
+      if (words >> extra) return fail("unexpected \"" + extra + "\" after close");
+      ScriptEvent e;
+      e.kind = ScriptEvent::Kind::Close;
+      size_t used = 0;
+      try {
+        e.seconds = std::stod(t, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != t.size() || !std::isfinite(e.seconds) || e.seconds < 0)
+        return fail("the time must be a number, 0 or more");
+      if (e.seconds < last) return fail("events must be in time order");
+      last = e.seconds;
+      out.push_back(e);
+      continue;
+    }
+    if (!(words >> x >> y))
+      return fail(
+          "expected \"<seconds> down|move|up|cancel|tap <x> <y> [<finger>]\" or "
+          "\"<seconds> close\"");
     words >> finger;
     if (words >> extra) return fail("unexpected \"" + extra + "\" after the finger");
     ScriptEvent e;
@@ -79,6 +99,8 @@ void feedEvent(engine::Input& input, engine::DeviceType device, const ScriptEven
   // Finger 0 of a desktop device is its mouse; every other finger a touch.
   bool mouse = device == engine::DeviceType::Desktop && id == 0;
   switch (e.kind) {
+    case K::Close:
+      break;  // not pointer input: the loop asks the app to close
     case K::Down:
       mouse ? input.mousePress(e.position) : input.touchDown(id, e.position);
       break;

@@ -1,8 +1,9 @@
 // Input scripts for headless runs: one event a line,
 // "<seconds> down|move|up|cancel|tap <x> <y> [<finger>]", screen pixels with
 // the origin at the bottom left, an optional finger id (0 when left out) so
-// that several fingers can play at once, "#" starts a comment. Depends on
-// engine/input.h.
+// that several fingers can play at once, "#" starts a comment. A line
+// "<seconds> close" is the window's close request (its close button, Alt+F4)
+// at that time. Depends on engine/input.h.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ namespace app {
 inline constexpr int kMaxFinger = 9;
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Cancel, Tap };
+  enum class Kind { Down, Move, Up, Cancel, Tap, Close };
   double seconds = 0;
   Kind kind = Kind::Tap;
   engine::Vec2 position;
@@ -33,6 +34,7 @@ bool parseInputScript(const std::string& text, const std::string& file,
 // desktop device, the touch of id 0 on a handheld one. Any other finger is
 // the touch of its id on both (a desktop with a touch screen). A tap is a
 // press and a release at once; the input holds the release back one frame.
+// A close feeds nothing: the loop that runs the script handles it.
 void feedEvent(engine::Input& input, engine::DeviceType device, const ScriptEvent& e);
 
 }  // namespace app

@@ -40,7 +40,8 @@ const char* usageText() {
                          runs until closed, and at its end the events file
                          gets the frames shown and the seconds they took)
   --input FILE           input script: "<seconds> down|move|up|cancel|tap <x> <y> [<finger>]"
-                         a line (finger 0 when left out)
+                         a line (finger 0 when left out), or "<seconds> close"
+                         for the window's close request
   --screenshot S:FILE    save a PNG of the frame at S seconds (repeatable;
                          headless only)
   --dump FILE            write the scene tree as JSON at the end of the run
@@ -50,11 +51,17 @@ const char* usageText() {
   --fullscreen           open the window full screen
   --windowed             open a window, not full screen (the default; the
                          later of --fullscreen and --windowed wins)
+  --kiosk                full screen, the keyboard kept while the window has
+                         the focus, and closing only through the grown-ups'
+                         gate (from a game or the menu closing always asks it)
   --mute, --nosound      play no sound (the events file still lists them)
   --help, -h             print this help
   --version              print the version
 
 A flag's value may follow it as the next word or after "=": --scene=10.
+
+SIGTERM and SIGINT end the app at once, settings saved, with exit status
+128 plus the signal's number.
 
 Settings (settings.json: volume, last play day, ratings asked...) are kept in
 $XDG_DATA_HOME/playroom, or ~/.local/share/playroom when XDG_DATA_HOME is
@@ -99,6 +106,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (flag == "--fullscreen" || flag == "--windowed") {
       if (!noValue()) return std::nullopt;
       o.fullscreen = flag == "--fullscreen";  // the later of the two wins
+    } else if (flag == "--kiosk") {
+      if (!noValue()) return std::nullopt;
+      o.kiosk = true;
     } else if (flag == "--mute" || flag == "--nosound") {
       if (!noValue()) return std::nullopt;
       o.mute = true;

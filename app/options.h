@@ -37,6 +37,9 @@ struct Options {
   std::string dateText;
   std::string consent;  // "accept" or "refuse": answers the consent screen in headless runs
   bool mute = false;    // no sound is heard; the events file still records them
+  // Fullscreen, the keyboard grabbed while focused, and every close request
+  // through the grown-ups' gate.
+  bool kiosk = false;
   bool help = false;
   bool version = false;
 };

@@ -153,6 +153,15 @@ TEST(OptionsTest, SwitchesAndTheirAliases) {
   EXPECT_FALSE(parseOptions({"--headless"}, error)->fps) << "no --fps: the headless default";
 }
 
+TEST(OptionsTest, KioskIsASwitchNamedInTheHelp) {
+  std::string error;
+  EXPECT_FALSE(parseOptions({}, error)->kiosk);
+  EXPECT_TRUE(parseOptions({"--kiosk"}, error)->kiosk);
+  EXPECT_TRUE(parseOptions({"--kiosk", "--windowed"}, error)->kiosk);
+  EXPECT_FALSE(parseOptions({"--kiosk=yes"}, error)) << "it takes no value";
+  EXPECT_NE(std::string(usageText()).find("--kiosk"), std::string::npos);
+}
+
 TEST(OptionsTest, HelpNamesTheSettingsFolderAndVersionTheProject) {
   std::string help = usageText();
   for (const char* words : {"$XDG_DATA_HOME/playroom", "~/.local/share/playroom", "--mute",

@@ -19,12 +19,14 @@
 #include "app/asset_location.h"
 #include "app/frame_limiter.h"
 #include "app/input_script.h"
+#include "app/quit_signals.h"
 #include "app/sdl_input.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"
+#include "navigation/close_request.h"
 #include "navigation/services.h"
 #include "platform/native_plugin.h"
 
@@ -135,6 +137,30 @@ struct MediaLibraries {
   }
 };
 
+// The end of a run: a signal is noted in the events file and the log, and
+// the settings are saved whatever ended the run. Returns the exit code for
+// a run that would otherwise end with `code`: 128 plus the signal's number
+// after SIGTERM or SIGINT, as a shell expects of a program they ended.
+int finishRun(engine::Engine& engine, int code) {
+  if (int sig = QuitSignals::caught()) {
+    engine::logInfo("{}: ending the app", QuitSignals::caughtName());
+    engine.events().write("signal", {{"name", QuitSignals::caughtName()}});
+    engine.quit();
+    code = 128 + sig;
+  }
+  engine.settings().save();  // a failure is logged by the store
+  return code;
+}
+
+// Feeds one script event: pointer input to the engine, a close request to
+// the app (which may open the grown-ups' gate).
+void playScriptEvent(engine::Engine& engine, const Options& o, const ScriptEvent& e) {
+  if (e.kind == ScriptEvent::Kind::Close)
+    requestClose(o.kiosk);
+  else
+    feedEvent(engine.input(), o.device, e);
+}
+
 }  // namespace
 
 int runHeadless(const Options& o) {
@@ -143,6 +169,7 @@ int runHeadless(const Options& o) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::vector<ScriptEvent> script;
   if (!readScript(o, script)) return 2;
+  QuitSignals signals;
   MediaLibraries media;
   engine::Engine engine(configFrom(o, o.screenWidth.value_or(1080), o.screenHeight.value_or(1920)));
   engine.setLinkOpener(
@@ -173,10 +200,10 @@ int runHeadless(const Options& o) {
 
   size_t nextEvent = 0, nextShot = 0;
   constexpr double kEpsilon = 1e-9;
-  for (long long k = 0; k < total && !engine.quitRequested(); ++k) {
+  for (long long k = 0; k < total && !engine.quitRequested() && !QuitSignals::caught(); ++k) {
     double frameTime = (k + 1) * dt;  // the game clock during this frame
     while (nextEvent < script.size() && script[nextEvent].seconds <= frameTime + kEpsilon)
-      feedEvent(engine.input(), o.device, script[nextEvent++]);
+      playScriptEvent(engine, o, script[nextEvent++]);
     engine.frame(static_cast<float>(dt));
     while (nextShot < shots.size() && shots[nextShot].seconds <= frameTime + kEpsilon)
       shoot(shots[nextShot++]);
@@ -186,8 +213,9 @@ int runHeadless(const Options& o) {
                        shots[nextShot].seconds);
     shoot(shots[nextShot]);
   }
+  int code = finishRun(engine, 0);
   if (!writeDump(engine, o.dumpFile)) ++failures;
-  return failures ? 1 : 0;
+  return failures ? 1 : code;
 }
 
 namespace {
@@ -234,6 +262,15 @@ int runWindow(const Options& o) {
   // touches from the mouse; SdlInput picks which one drives the pointer.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  // SDL would turn SIGTERM and SIGINT into its quit event, which a child can
+  // send too and which asks the grown-ups' gate; ours end the app at once.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  QuitSignals signals;
+  if (o.kiosk) {
+    // Alt+Tab and the system's keys stay in the app while it has the focus.
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  }
   const char* headlessHint =
       "Run it headless instead, for example:\n"
       "  playroom --headless --seconds 5 --screenshot 4:shot.png\n";
@@ -261,7 +298,7 @@ int runWindow(const Options& o) {
   int w = 540, h = 960;
   initialSize(o, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (o.fullscreen || o.kiosk) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   win.window =
       SDL_CreateWindow("Playroom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!win.window) {
@@ -275,6 +312,8 @@ int runWindow(const Options& o) {
     std::fprintf(stderr, "playroom: cannot draw in the window: %s\n", SDL_GetError());
     return 1;
   }
+  // SDL grabs the keyboard only while the window has the focus.
+  if (o.kiosk) SDL_SetWindowKeyboardGrab(win.window, SDL_TRUE);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(win.renderer, &info);
   SDL_DisplayMode mode{};
@@ -305,17 +344,18 @@ int runWindow(const Options& o) {
   double last = seconds();
   const double started = last;
   size_t nextEvent = 0;
-  bool running = true;
   long long framesShown = 0;
   // --seconds and --frames end a window run too (for measuring the frame rate).
   auto elapsed = [&] { return seconds() - started; };
   auto timeUp = [&] {
     return (o.frames && framesShown >= *o.frames) || (o.seconds && elapsed() >= *o.seconds);
   };
-  while (running && !engine.quitRequested() && !timeUp()) {
+  while (!engine.quitRequested() && !timeUp() && !QuitSignals::caught()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) running = false;
+      // The close button, Alt+F4 or the desktop's quit: at once on the title,
+      // through the grown-ups' gate from a game or the menu (always in kiosk mode).
+      if (e.type == SDL_QUIT) requestClose(o.kiosk);
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
         engine.setScreenSize(pw, ph);
@@ -329,7 +369,7 @@ int runWindow(const Options& o) {
     last = now;
     double gameTime = engine.world().time().time + dt;
     while (nextEvent < script.size() && script[nextEvent].seconds <= gameTime)
-      feedEvent(engine.input(), o.device, script[nextEvent++]);
+      playScriptEvent(engine, o, script[nextEvent++]);
     engine.frame(static_cast<float>(dt));
     renderer.render(engine);
     SDL_RenderPresent(win.renderer);
@@ -339,8 +379,9 @@ int runWindow(const Options& o) {
   }
   // What the window showed: frames presented over wall-clock seconds.
   engine.events().write("frames", {{"count", framesShown}, {"seconds", elapsed()}});
+  int code = finishRun(engine, 0);
   writeDump(engine, o.dumpFile);
-  return 0;
+  return code;
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -163,6 +164,78 @@ std::shared_ptr<Sprite> spriteOf(const std::shared_ptr<Texture>& tex, Vec2 nativ
 }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> pictureHeaderSize(std::string_view bytes) {
+  auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+  auto big16 = [&](size_t i) { return static_cast<int>(byte(i) << 8 | byte(i + 1)); };
+  // PNG: the signature, then the IHDR chunk with width and height (32 bits each).
+  if (bytes.size() >= 24 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8) &&
+      bytes.substr(12, 4) == "IHDR") {
+    auto big32 = [&](size_t i) {
+      return static_cast<uint32_t>(byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 |
+                                   byte(i + 3));
+    };
+    const uint32_t w = big32(16), h = big32(20);
+    if (w > INT32_MAX || h > INT32_MAX) return std::pair<int, int>{INT32_MAX, INT32_MAX};
+    return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+  }
+  // JPEG: segments after the start marker, up to a start-of-frame one.
+  if (bytes.size() >= 4 && byte(0) == 0xFF && byte(1) == 0xD8) {
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+      if (byte(at) != 0xFF) return std::nullopt;
+      const unsigned marker = byte(at + 1);
+      if (marker == 0xFF) {  // fill byte
+        ++at;
+        continue;
+      }
+      const size_t length = static_cast<size_t>(big16(at + 2));
+      const bool frame =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) {
+        if (at + 9 > bytes.size()) return std::nullopt;
+        return std::pair<int, int>{big16(at + 7), big16(at + 5)};
+      }
+      if (length < 2) return std::nullopt;
+      at += 2 + length;
+    }
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<Texture> decodePictureBytes(std::string_view bytes, std::string& error,
+                                            int maxSide) {
+  std::optional<std::pair<int, int>> size = pictureHeaderSize(bytes);
+  if (!size) {
+    error = "is not a PNG or JPEG picture with a readable size";
+    return nullptr;
+  }
+  if (size->first > maxSide || size->second > maxSide) {
+    error = fmt::format("is {}x{} pixels, more than {} a side", size->first, size->second, maxSide);
+    return nullptr;
+  }
+  SDL_RWops* rw = bytes.size() < static_cast<size_t>(std::numeric_limits<int>::max())
+                      ? SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))
+                      : nullptr;
+  if (!rw) {
+    error = "cannot be read";
+    return nullptr;
+  }
+  if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
+    SDL_RWclose(rw);
+    error = "not a PNG or JPEG picture";
+    return nullptr;
+  }
+  SDL_Surface* surface = IMG_Load_RW(rw, /*freesrc=*/1);
+  if (!surface) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  std::shared_ptr<Texture> tex = textureFromSurface(surface);
+  SDL_FreeSurface(surface);
+  if (!tex) error = SDL_GetError();
+  return tex;
+}
 
 std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path& file,
                                                 Vec2& nativeSize) {

@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/texture.h"
@@ -131,5 +133,14 @@ class Resources {
   std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts_;
   AudioClipLoader audioLoader_;
 };
+
+// A PNG or JPEG picture from its bytes (say, downloaded), or null with
+// `error` saying why; other formats are refused, and so is a picture whose
+// header says it is wider or taller than `maxSide` pixels (a few bytes can
+// ask for gigabytes once decoded).
+std::shared_ptr<Texture> decodePictureBytes(std::string_view bytes, std::string& error,
+                                            int maxSide = 4096);
+// The width and height a PNG or JPEG header gives, or nothing.
+std::optional<std::pair<int, int>> pictureHeaderSize(std::string_view bytes);
 
 }  // namespace engine

@@ -261,5 +261,31 @@ TEST_F(ResourcesTest, WithNoFontForChineseOneErrorSaysSoAndALatinFaceIsUsed) {
   EXPECT_TRUE(TTF_GlyphIsProvided32(opened.face, 'A'));
 }
 
+// Pictures from bytes (downloaded ones): PNG and JPEG only, rows the
+// engine's way up; anything else is refused with a reason.
+TEST(DecodePictureBytes, PngIsReadBottomUpAndOtherBytesAreRefused) {
+  // A 1x2 PNG: red on top, blue below.
+  const std::string png(
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
+      "\x00\x02\x08\x02\x00\x00\x00\x16\xe3\x21\x70\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63"
+      "\xf8\xcf\x00\x02\xff\x01\x08\x00\x01\xff\xd9\x90\xbb\x35\x00\x00\x00\x00\x49\x45\x4e\x44"
+      "\xae\x42\x60\x82",
+      70);
+  std::string error;
+  std::shared_ptr<Texture> t = decodePictureBytes(png, error);
+  ASSERT_NE(t, nullptr) << error;
+  EXPECT_EQ(t->width(), 1);
+  EXPECT_EQ(t->height(), 2);
+  EXPECT_EQ(t->getPixel(0, 0), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(t->getPixel(0, 1), (Color32{255, 0, 0, 255}));
+
+  for (const std::string& bad :
+       {std::string(), std::string("not a picture"), std::string(kSquare), png.substr(0, 40)}) {
+    error.clear();
+    EXPECT_EQ(decodePictureBytes(bad, error), nullptr) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace engine

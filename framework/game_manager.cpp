@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/scene_io.h"
 #include "framework/audio_manager.h"
+#include "framework/grown_up_gate.h"
 
 using engine::Engine;
 using engine::Object;
@@ -158,6 +159,8 @@ bool GameManager::GetClick() {
   // A press on the in-game bar belongs to the bar, not to the game.
   if (pressed)
     if (LevelMenuBase* bar = levelmenu.get(); bar && bar->GetTouch()) pressed = false;
+  // Under the grown-ups' gate the game hears no press.
+  if (GrownUpGate::Showing()) pressed = false;
   forif = pressed;
   return forif;
 }
@@ -166,6 +169,7 @@ bool GameManager::GetClickAlways() {
   auto& in = engine_.input();
   forif = ispc() ? in.mouseButton()
                  : in.touchCount() > 0 && in.touch(0).phase == engine::TouchPhase::Moved;
+  if (GrownUpGate::Showing()) forif = false;
   return forif;
 }
 

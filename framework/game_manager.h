@@ -112,9 +112,11 @@ class GameManager {
 
   // --- pointer queries (fixed for the frame) -------------------------------
   // Pressed this frame. A press on the in-game bar (anything its canvas
-  // hit-tests) does not count, so it never reaches the game.
+  // hit-tests) does not count, so it never reaches the game; nor does any
+  // press while the grown-ups' gate shows.
   bool GetClick();
-  // Held this frame. On a touch device only a moving finger counts.
+  // Held this frame. On a touch device only a moving finger counts. Never
+  // while the grown-ups' gate shows.
   bool GetClickAlways();
   // Released this frame. A cancelled touch is no release.
   bool GetClickUp();

@@ -6,8 +6,12 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/object.h"
+#include "engine/scene_io.h"
+#include "engine/text.h"
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
+#include "framework/grown_up_gate.h"
 #include "navigation/services.h"
 #include "navigation/store_links.h"
 #include "platform/privacy_manager.h"
@@ -130,23 +134,62 @@ void StartGame::GoMenu() {
 
 void StartGame::MoreApp() {
   Engine& e = Engine::get();
-  switch (e.platform()) {
+  if (e.platform() == engine::PlatformKind::Desktop) return;  // no store to send anyone to
+  // The panel leads to the store, outside the app: only a grown-up goes there.
+  GrownUpGate::Ask("our other apps", [] { ShowMoreApps(); });
+}
+
+std::string StartGame::DeveloperPage() {
+  switch (Engine::get().platform()) {
     case engine::PlatformKind::Ios:
-      e.openLink(storeSetting(kDeveloperPageAppStoreKey, kDeveloperPageAppStoreDefault));
-      break;
+      return storeSetting(kDeveloperPageAppStoreKey, kDeveloperPageAppStoreDefault);
     case engine::PlatformKind::Android:
-      e.openLink(storeSetting(kDeveloperPageGooglePlayKey, kDeveloperPageGooglePlayDefault));
-      break;
+      return storeSetting(kDeveloperPageGooglePlayKey, kDeveloperPageGooglePlayDefault);
     case engine::PlatformKind::Desktop:
-      break;  // no store to send anyone to
+      break;
   }
+  return "";
+}
+
+Object* StartGame::ShowMoreApps() {
+  Engine& e = Engine::get();
+  if (Object* open = e.world().find(kMoreAppsName)) return open;
+  auto templ = e.resources().templ(kMoreAppsTemplate);
+  Object* root = templ ? engine::instantiate(*templ, nullptr) : nullptr;
+  if (!root) {
+    engine::logErrorOnce(fmt::format("{}: cannot be shown; the title stays as it is",
+                                     engine::logQuoted(kMoreAppsTemplate)));
+    return nullptr;
+  }
+  root->setName(kMoreAppsName);
+  const bool chinese = GameManager::Main().ischinese();
+  auto setText = [root](const char* path, const char* text) {
+    if (Object* o = root->findPath(path))
+      if (auto* t = o->getComponent<engine::Text>()) t->text = text;
+  };
+  setText("panel/title", chinese ? "更多应用" : "More apps");
+  setText("panel/store/label", chinese ? "我们的全部应用" : "All our apps");
+  engine::Ref<Object> panel(root);
+  auto closer = [panel] {
+    if (Object* p = panel.get()) p->destroy();
+  };
+  for (const char* path : {"backdrop", "panel/close"})
+    if (Object* o = root->findPath(path))
+      if (auto* b = o->getComponent<Button>()) b->addListener(closer);
+  if (Object* o = root->findPath("panel/store"))
+    if (auto* b = o->getComponent<Button>())
+      b->addListener([] { Engine::get().openLink(DeveloperPage()); });
+  return root;
 }
 
 void StartGame::About() {
-  if (engine::Component* privacy = findServiceWith("ShowAbout")) {
-    privacy->callMethod("ShowAbout");
-    return;
-  }
-  // The boot makes the privacy service; a run started at the title makes it here.
-  PrivacyManager::Instance().ShowAbout();
+  // The native about page links out of the app: a grown-up's page.
+  GrownUpGate::Ask("the about page", [] {
+    if (engine::Component* privacy = findServiceWith("ShowAbout")) {
+      privacy->callMethod("ShowAbout");
+      return;
+    }
+    // The boot makes the privacy service; a run started at the title makes it here.
+    PrivacyManager::Instance().ShowAbout();
+  });
 }

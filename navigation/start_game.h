@@ -27,10 +27,19 @@ class StartGame : public engine::Component {
 
   // The start button: its sound, then the menu.
   void GoMenu();
-  // The more-apps button: our developer page in the store of this platform;
-  // nothing on a desktop.
+  // The more-apps button: behind the grown-ups' gate, the panel of our other
+  // apps (ShowMoreApps); nothing on a desktop.
   void MoreApp();
-  // The about button: the native about page, when the privacy service is there.
+  // The panel of our other apps over the title ("Prefab/MoreApps", its
+  // slots filled from the catalogue), closed by its backdrop or close
+  // button; its store button opens our developer page. Returns the panel
+  // (the one already open, if any), or null (logged) without its template.
+  static engine::Object* ShowMoreApps();
+  static constexpr const char* kMoreAppsTemplate = "Prefab/MoreApps";
+  static constexpr const char* kMoreAppsName = "MoreApps";
+  // Our developer page in the store of this platform; "" on a desktop.
+  static std::string DeveloperPage();
+  // The about button: the native about page behind the grown-ups' gate.
   void About();
 
   // Services made by the title, from the resources of these names.

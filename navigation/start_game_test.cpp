@@ -1,7 +1,7 @@
 // The title screen on the real "Start" scene: the run's services made once,
 // the daily rating prompt across runs, the catalogue hand-over, the logo for
 // the language, the pulsing start button, the mascot, and the store and
-// about buttons.
+// about buttons behind the grown-ups' gate.
 #include "navigation/start_game.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,13 @@
 #include <filesystem>
 
 #include "engine/audio.h"
+#include "engine/text.h"
 #include "framework/audio_manager.h"
+#include "framework/testing/gate_steps.h"
+#include "games/testing/layout_check.h"
 #include "navigation/store_links.h"
 #include "navigation/testing/nav_fixture.h"
+#include "platform/get_net_app.h"
 #include "platform/plugin_stand_in.h"
 #include "platform/privacy_manager.h"
 
@@ -199,7 +203,7 @@ void PrintTo(const Store& s, std::ostream* os) {
 
 class MoreAppTest : public TitleTest, public ::testing::WithParamInterface<Store> {};
 
-TEST_P(MoreAppTest, OpensTheDeveloperPageOfThePlatformsStore) {
+TEST_P(MoreAppTest, ShowsOurOtherAppsBehindTheGateAndItsStoreButtonOpensTheDeveloperPage) {
   const Store& s = GetParam();
   start({.platform = s.platform});
   if (*s.setting) {
@@ -208,10 +212,37 @@ TEST_P(MoreAppTest, OpensTheDeveloperPageOfThePlatformsStore) {
   }
   enter("Start");
   tap("moreapp");
+  // The panel is behind the grown-ups' gate; a desktop has no store and no panel.
+  if (s.platform == engine::PlatformKind::Desktop) {
+    EXPECT_EQ(GrownUpGate::Showing(), nullptr);
+    frames(3);
+    EXPECT_EQ(world().find(StartGame::kMoreAppsName), nullptr);
+    EXPECT_TRUE(links.empty()) << links.front();
+    return;
+  }
+  ASSERT_NE(GrownUpGate::Showing(), nullptr);
+  EXPECT_EQ(world().find(StartGame::kMoreAppsName), nullptr) << "not before the gate";
+  EXPECT_TRUE(framework_testing::GateSteps(engine()).pass());
+  frame();
+  Object* panel = world().find(StartGame::kMoreAppsName);
+  ASSERT_NE(panel, nullptr);
+  auto* catalogue = panel->getComponent<GetNetApp>();
+  ASSERT_NE(catalogue, nullptr);
+  EXPECT_EQ(catalogue->apps.size(), 3u);
+  for (auto& slot : catalogue->apps) EXPECT_NE(slot.get(), nullptr);
+  EXPECT_TRUE(links.empty()) << "the panel opens nothing by itself: " << links.front();
+  EXPECT_EQ(panel->findPath("panel/title")->getComponent<engine::Text>()->text, "More apps");
+
+  tapScreen(centreOf(at("MoreApps/panel/store")));
   if (*s.opened)
     EXPECT_EQ(links, std::vector<std::string>{s.opened});
   else
     EXPECT_TRUE(links.empty()) << links.front();
+  // The backdrop closes the panel; the title goes on.
+  tapScreen({20, 20});
+  frame();
+  EXPECT_EQ(world().find(StartGame::kMoreAppsName), nullptr);
+  EXPECT_EQ(links.size(), *s.opened ? 1u : 0u) << "the backdrop opens nothing";
   EXPECT_EQ(engine().scenes().activeName(), "Start");
 }
 
@@ -226,6 +257,43 @@ INSTANTIATE_TEST_SUITE_P(
         Store{"ScriptLinkRefused", engine::PlatformKind::Android, "javascript:alert(1)", ""},
         Store{"FileLinkRefused", engine::PlatformKind::Ios, "file:///etc/passwd", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a phone, a tall phone and a tablet: the panel's parts on the screen,
+// its buttons big enough for a finger and apart, backdrop left around it;
+// only the tablet shows the fourth slot.
+TEST_F(TitleTest, TheMoreAppsPanelFitsPhonesAndTablets) {
+  struct Screen {
+    int width, height;
+    bool tabletSlot;
+  };
+  for (const Screen& sc :
+       {Screen{1080, 1920, false}, Screen{1080, 2400, false}, Screen{1536, 2048, true}}) {
+    SCOPED_TRACE(std::to_string(sc.width) + "x" + std::to_string(sc.height));
+    start({.width = sc.width, .height = sc.height, .platform = engine::PlatformKind::Ios});
+    enter("Start");
+    Object* panel = StartGame::ShowMoreApps();
+    ASSERT_NE(panel, nullptr);
+    frame();
+    EXPECT_EQ(StartGame::ShowMoreApps(), panel) << "one panel at a time";
+    std::vector<Object*> buttons = {at("MoreApps/panel/close"), at("MoreApps/panel/store")};
+    for (auto& slot : panel->getComponent<GetNetApp>()->apps) buttons.push_back(slot->object());
+    ASSERT_EQ(buttons.size(), sc.tabletSlot ? 6u : 5u);
+    games_testing::expectOnScreen(engine(), buttons);
+    games_testing::expectOnScreen(engine(), {at("MoreApps/panel")});
+    const float scale = std::min(sc.width / 1080.f, sc.height / 1920.f);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      engine::Rect r = engine::screenRectOf(engine(), *buttons[i]);
+      if (buttons[i]->name() != "close") {
+        EXPECT_GE(std::min(r.w, r.h), 200 * scale - 0.5f) << buttons[i]->path();
+      }
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(games_testing::overlap(r, engine::screenRectOf(engine(), *buttons[j])))
+            << buttons[i]->path() << " over " << buttons[j]->path();
+    }
+    engine::Rect p = engine::screenRectOf(engine(), *at("MoreApps/panel"));
+    EXPECT_GT(p.y, 40 * scale) << "backdrop below the panel to close it by";
+  }
+}
 
 TEST(StoreLinkDefaults, TheGooglePlayPageIsADeveloperPageWithAnId) {
   std::string page = kDeveloperPageGooglePlayDefault;
@@ -243,13 +311,44 @@ TEST_F(AboutTest, OpensTheAboutPageWhenThePrivacyServiceRuns) {
   world().keepAcrossLoads(privacy);
   enter("Start");
   tap("about");
+  EXPECT_EQ(nav_testing::AboutPageProbe::aboutShown, 0) << "not before the grown-ups' gate";
+  EXPECT_TRUE(framework_testing::GateSteps(engine()).pass());
   EXPECT_EQ(nav_testing::AboutPageProbe::aboutShown, 1);
+}
+
+TEST_F(AboutTest, ItsGateClosedOnTheBackdropShowsNothing) {
+  start();
+  Object* privacy = world().createObject("PrivacyObject");
+  privacy->addComponent<nav_testing::AboutPageProbe>();
+  world().keepAcrossLoads(privacy);
+  enter("Start");
+  tap("about");
+  framework_testing::GateSteps steps(engine());
+  ASSERT_NE(steps.gate(), nullptr);
+  steps.tap(steps.backdropPoint());
+  frames(3);
+  EXPECT_EQ(steps.gate(), nullptr);
+  EXPECT_EQ(nav_testing::AboutPageProbe::aboutShown, 0);
+  EXPECT_EQ(engine().scenes().activeName(), "Start") << "the tap did not reach the title";
+}
+
+TEST_F(AboutTest, MoreAppsGateClosedOnTheBackdropOpensNoStore) {
+  start({.platform = engine::PlatformKind::Android});
+  enter("Start");
+  tap("moreapp");
+  framework_testing::GateSteps steps(engine());
+  ASSERT_NE(steps.gate(), nullptr);
+  steps.tap(steps.backdropPoint());
+  frames(3);
+  EXPECT_EQ(steps.gate(), nullptr);
+  EXPECT_TRUE(links.empty());
 }
 
 TEST_F(AboutTest, StartedAtTheTitleItMakesThePrivacyServiceAndOpensThePage) {
   start();
   enter("Start");
   tap("about");
+  EXPECT_TRUE(framework_testing::GateSteps(engine()).pass());
   for (int i = 0; i < 3; ++i) engine().frame(1 / 60.f);
   EXPECT_NE(engine().service<plugin::StandIn>().screen("page"), nullptr) << "the about page shows";
   EXPECT_NE(world().find(PrivacyManager::kObjectName), nullptr);

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "framework/game_manager.h"
+#include "framework/grown_up_gate.h"
 #include "platform/store_review.h"
 
 ENGINE_REGISTER_COMPONENT(FiveStartManager)
@@ -83,10 +84,14 @@ void FiveStartManager::update() {
 
 void FiveStartManager::buttonTapped(int index) {
   engine::logDebug("alert btn++ {}", index);
+  // The store is outside the app: only a grown-up goes there.
   if (index == plugin::AlertPlugin::kPositiveButton)
-    engine::Engine::get().openLink(store::androidReviewLink());
+    GrownUpGate::Ask("the app's reviews in the store",
+                     [] { engine::Engine::get().openLink(store::androidReviewLink()); });
 }
 
 void FiveStartManager::nativeAlertHandler(int result) {
-  if (result == 1) engine::Engine::get().openLink(store::appStoreReviewLink());
+  if (result == 1)
+    GrownUpGate::Ask("the app's reviews in the store",
+                     [] { engine::Engine::get().openLink(store::appStoreReviewLink()); });
 }

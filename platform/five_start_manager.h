@@ -1,7 +1,7 @@
 // The rating prompt: on Android, a plugin alert asks the parent to rate the
 // app, in Chinese or English after the device language, and its rating button
-// opens the app's reviews in the store. Depends on the engine core, the game
-// state (language), native_plugin.h and store_review.h.
+// opens the app's reviews in the store once the grown-ups' gate is passed. Depends on the engine
+// core, the game state (language), native_plugin.h and store_review.h.
 #pragma once
 
 #include <functional>
@@ -37,7 +37,7 @@ class FiveStartManager : public engine::Component {
   // nothing unless the app runs on Android.
   void ShowHaoPing();
   // The answer of the App Store's own rating alert on Apple devices: 1 opens
-  // the review page there. Nothing on Android calls it.
+  // the review page there, through the grown-ups' gate. Nothing on Android calls it.
   static void nativeAlertHandler(int result);
 
   // The plugin's AlertPlugin class and instance, made on first use and kept.

@@ -1,6 +1,7 @@
 // The rating prompt, the rate-us button and the store's review links: only
 // Android asks, in the device's language; the rating button opens the app's
-// reviews; a bad link or package identifier in the settings is not used.
+// reviews once a grown-up has passed the gate; a bad link or package
+// identifier in the settings is not used.
 #include "platform/five_start_manager.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/text.h"
 #include "engine/ui.h"
 #include "framework/game_manager.h"
+#include "framework/testing/gate_steps.h"
 #include "platform/plugin_stand_in.h"
 #include "platform/rate_us.h"
 #include "platform/store_review.h"
@@ -79,6 +81,12 @@ class StoreTest : public ::testing::Test {
     ASSERT_NE(b, nullptr) << button;
     b->getComponent<engine::Button>()->click();
     frames();
+  }
+  // The store link waits behind the grown-ups' gate until a grown-up passes it.
+  void passGate() {
+    EXPECT_TRUE(opened.empty()) << "opened before the gate: " << opened.front();
+    ASSERT_NE(GrownUpGate::Showing(), nullptr) << "no grown-ups' gate";
+    EXPECT_TRUE(framework_testing::GateSteps(*engine_).pass());
   }
 
  private:
@@ -147,11 +155,25 @@ TEST_F(StoreTest, TheRatingButtonOpensTheAppsReviewsInTheStore) {
   prompt->ShowHaoPing();
   frames();
   tapAlert("positive");
+  passGate();
   EXPECT_EQ(opened, std::vector<std::string>{kMarket});
   // The plugin reports the tap on its own thread; the store opens from the main one.
   EXPECT_EQ(openedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
   EXPECT_TRUE(logged("alert btn++ -1"));
   EXPECT_EQ(alert(), nullptr);
+}
+
+TEST_F(StoreTest, TheRatingButtonsGateClosedOnItsBackdropOpensNothing) {
+  run(PlatformKind::Android);
+  makePrompt()->ShowHaoPing();
+  frames();
+  tapAlert("positive");
+  ASSERT_NE(GrownUpGate::Showing(), nullptr);
+  framework_testing::GateSteps steps(engine());
+  steps.tap(steps.backdropPoint());
+  EXPECT_EQ(GrownUpGate::Showing(), nullptr);
+  frames(5);
+  EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(StoreTest, TheLaterButtonOpensNothing) {
@@ -161,6 +183,7 @@ TEST_F(StoreTest, TheLaterButtonOpensNothing) {
   tapAlert("negative");
   frames(5);
   EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(GrownUpGate::Showing(), nullptr) << "no gate for staying";
   EXPECT_TRUE(logged("alert btn++ -2"));
 }
 
@@ -177,6 +200,7 @@ TEST_F(StoreTest, ALaterPromptReusesThePluginsHandles) {
   frames();
   EXPECT_EQ(prompt->PluginInstance(), first);
   tapAlert("positive");
+  passGate();
   EXPECT_EQ(opened, std::vector<std::string>{kMarket});
 }
 
@@ -195,6 +219,8 @@ TEST_F(StoreTest, TheAppleAlertsRatingAnswerOpensTheAppStoreReviewPage) {
   FiveStartManager::nativeAlertHandler(0);
   EXPECT_TRUE(opened.empty());
   FiveStartManager::nativeAlertHandler(1);
+  frames();
+  passGate();
   ASSERT_EQ(opened, std::vector<std::string>{store::kAppStoreReviewDefault});
   EXPECT_NE(opened[0].find("mt=8&action=write-review"), std::string::npos);
 }
@@ -281,6 +307,8 @@ TEST_P(RateUsButton, ShowsItsLabelInTheSystemsLanguageAndOpensTheReviews) {
   EXPECT_TRUE(button->findPath(std::string("lang/") + GetParam().shown)->activeSelf());
   EXPECT_FALSE(button->findPath(std::string("lang/") + GetParam().hidden)->activeSelf());
   b->click();
+  frames();
+  passGate();
   EXPECT_EQ(opened, std::vector<std::string>{GetParam().link});
 }
 

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "framework/grown_up_gate.h"
 #include "platform/store_review.h"
 
 ENGINE_REGISTER_COMPONENT(RateUs)
@@ -37,6 +38,9 @@ void RateUs::start() {
 }
 
 void RateUs::Rate() {
-  engine::Engine& e = engine::Engine::get();
-  e.openLink(store::reviewLinkFor(e.platform()));
+  // The store is outside the app: only a grown-up goes there.
+  GrownUpGate::Ask("the app's reviews in the store", [] {
+    engine::Engine& e = engine::Engine::get();
+    e.openLink(store::reviewLinkFor(e.platform()));
+  });
 }

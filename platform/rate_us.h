@@ -10,7 +10,8 @@ class RateUs : public engine::Component {
   ENGINE_COMPONENT(RateUs, engine::Component)
  public:
   // Opens the review page of this platform's store (on a computer: the
-  // Google Play website, which every desktop can open).
+  // Google Play website, which every desktop can open) once a grown-up has
+  // passed the grown-ups' gate.
   void Rate();
   static void describe(engine::TypeBuilder<RateUs>& t);
 

@@ -12,6 +12,7 @@ packages=(
   clang-format
   fonts-noto-cjk
   xvfb
+  python3
   desktop-file-utils appstream
 )
 

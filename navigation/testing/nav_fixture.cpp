@@ -2,6 +2,8 @@
 // Depends on the engine, its audio and render modules. Tests only.
 #include "navigation/testing/nav_fixture.h"
 
+#include "platform/get_net_app.h"
+
 #include <fmt/format.h>
 
 #include "engine/audio.h"
@@ -35,7 +37,7 @@ NavFixture::NavFixture()
   for (const char* scene : {"Start", "MenuGame"})
     fs::create_symlink(repo / "Scenes" / (std::string(scene) + ".json"),
                        assets.path() / "Scenes" / (std::string(scene) + ".json"));
-  for (const char* prefab : {"AudioManager", "LevelMenu", "StartMenu"})
+  for (const char* prefab : {"AudioManager", "GrownUpGate", "LevelMenu", "MoreApps", "StartMenu"})
     fs::create_symlink(repo / "Prefab" / (std::string(prefab) + ".json"),
                        assets.path() / "Prefab" / (std::string(prefab) + ".json"));
   fs::create_directory_symlink(repo / "Prefab" / "lizi", assets.path() / "Prefab" / "lizi");
@@ -65,6 +67,9 @@ engine::Engine& NavFixture::start(Launch run) {
   c.seed = run.seed;
   engine_ = std::make_unique<engine::Engine>(c);
   engine::installAudio(*engine_, true);
+  // The panel of our other apps asks nothing beyond this machine: a port
+  // where nobody listens.
+  engine_->settings().setString(kCatalogueAddressKey, "https://127.0.0.1:9/appinfo/none.php");
   engine_->setLinkOpener([this](const std::string& url) {
     links.push_back(url);
     return true;

@@ -958,6 +958,40 @@ SPRITES += [
 ]
 
 
+# --- the grown-ups' gate: a round hold button in its ring, number keys ------------
+
+def gate_hold():
+    """The button a grown-up holds: purple, with a white padlock."""
+    shackle = "M98 120 L98 92 Q98 58 130 58 Q162 58 162 92 L162 120"
+    body = [
+        circle(130, 140, 116, SHADE[PURPLE], INK, 9),
+        circle(130, 128, 116, PURPLE, INK, 9),
+        ellipse(130, 52, 64, 18, WHITE, fill_opacity=0.3),
+        path(shackle, "none", INK, 30),
+        path(shackle, "none", WHITE, 14),
+        rect(80, 112, 100, 84, 18, WHITE, INK, 8),
+        circle(130, 146, 11, INK),
+        rect(125, 148, 10, 26, 5, INK),
+    ]
+    return document(260, 270, body)
+
+
+def gate_ring(colour):
+    """The ring around the hold button: the grey track, or the filling ring."""
+    return document(360, 360, [
+        circle(180, 180, 160, "none", INK, 40),
+        circle(180, 180, 160, "none", colour, 28),
+    ])
+
+
+SPRITES += [
+    ("Sprite/Gate/hold", gate_hold, "gen_svg.py"),
+    ("Sprite/Gate/track", lambda: gate_ring(GREY), "gen_svg.py"),
+    ("Sprite/Gate/ring", lambda: gate_ring(SUN), "gen_svg.py"),
+    ("Sprite/Gate/number", lambda: key(240, 240, WHITE), "gen_svg.py"),
+]
+
+
 # --- scene 03: the weather --------------------------------------------------------
 
 def weather_sky(gid, top, bottom, extra=()):

@@ -266,7 +266,8 @@ Gesture Hands::plan(const std::vector<Target>& targets) {
     case Gesture::LongPress: {
       Vec2 p = pickPoint(targets, false);
       add(at, Action::Down, 0, p);
-      long end = at + random_.range(40, 120);
+      // Now and then a child leans on one spot for seconds.
+      long end = at + (random_.chance(0.15f) ? random_.range(180, 300) : random_.range(40, 120));
       // A held finger is never quite still.
       for (long t = at + 10; t < end; t += random_.range(8, 20))
         add(t, Action::Move, 0, p + Vec2{random_.uniform(-3, 3), random_.uniform(-3, 3)});

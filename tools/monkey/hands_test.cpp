@@ -113,6 +113,25 @@ TEST_P(MonkeyHands, PressesLandOnScreenAndSomeReleasesLeaveIt) {
   EXPECT_EQ(kinds[Gesture::TwoFingers] > 0, handheld);
 }
 
+TEST_P(MonkeyHands, SomePressesAreHeldForSecondsAsAChildLeaningOnASpot) {
+  auto steps = stream(5, GetParam(), 3000);
+  long downAt = -1, longest = 0;
+  int overThreeSeconds = 0;
+  for (auto& s : steps) {
+    if (s.finger != 0) continue;
+    if (s.action == Action::Down) downAt = s.frame;
+    if ((s.action == Action::Up || s.action == Action::Cancel) && downAt >= 0) {
+      long held = s.frame - downAt;
+      longest = std::max(longest, held);
+      overThreeSeconds += held >= 180;
+      downAt = -1;
+    }
+  }
+  // Long enough to fill the grown-ups' gate's ring (3 s at 60 frames a second).
+  EXPECT_GT(overThreeSeconds, 0) << "longest press: " << longest << " frames";
+  EXPECT_LE(longest, 310);
+}
+
 TEST_P(MonkeyHands, MostPressesLandOnTargetsAndDragsEndOnDropTargets) {
   std::vector<Target> targets = {{TargetKind::Receiver, {100, 1500, 150, 150}, "Canvas/piece"},
                                  {TargetKind::Drop, {500, 300, 200, 200}, "Canvas/bowl"},

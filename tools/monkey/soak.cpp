@@ -24,6 +24,8 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "framework/game_manager.h"
+#include "framework/grown_up_gate.h"
+#include "navigation/close_request.h"
 #include "tools/monkey/hands.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -261,6 +263,15 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
   setup.seed = o.seed;
   auto engine = makeHeadlessEngine(setup);
   engine::SceneManager& sceneManager = engine->scenes();
+  GateCounts gates{device};
+  const GateTally& tally = engine->service<GateTally>();
+  long passedSeen = 0;
+  // Links are recorded, never opened; every one is a way out of the app.
+  std::vector<std::string> linksOpened;
+  engine->setLinkOpener([&linksOpened](const std::string& url) {
+    linksOpened.push_back(url);
+    return true;
+  });
 
   int loadsThisFrame = 0;
   std::string awaited;  // the scene the soak asked for and waits to see running
@@ -299,6 +310,7 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
       engine->random().seed(seed);
       engine::resetLogOnce();  // a fault is reported in each scene it shows in
       Hands hands(seed, type, engine->screenWidth(), engine->screenHeight());
+      Random closes(mixSeed(seed, "close"));
       setContext(device, leg, leg, o.seed, pass);
       if (o.progress)
         std::fprintf(o.progress, "monkey: %s pass %d: scene %s\n", device.c_str(), pass,
@@ -329,6 +341,12 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
             loadLeg();
             away = 0;
           } else {
+            // Now and then the close button as well, as in kiosk mode:
+            // the grown-ups' gate shows over whatever runs.
+            if (o.closeChance > 0 && closes.chance(static_cast<float>(o.closeChance))) {
+              requestClose(/*kiosk=*/true);
+              ++gates.closes;
+            }
             hands.plan(findTargets(*engine));
           }
         }
@@ -394,6 +412,15 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
           else
             loadFailed = true;
         }
+        // No mashing may pass the grown-ups' gate, nor leave the app by a link.
+        if (tally.passed > passedSeen) {
+          passedSeen = tally.passed;
+          fail({device, now, leg, o.seed, pass, frameCount,
+                "the grown-ups' gate let the monkey through"});
+        }
+        for (const std::string& url : linksOpened)
+          fail({device, now, leg, o.seed, pass, frameCount, "a link left the app: " + url});
+        linksOpened.clear();
         for (auto& text : lines)
           if (!expectedError(text, sceneManager))
             fail({device, loadFailed ? leg : now, leg, o.seed, pass, frameCount,
@@ -416,6 +443,10 @@ void Soak::runDevice(size_t deviceIndex, const std::vector<std::string>& scenes)
     report.memory.push_back({device, pass, residentKb(), peakResidentKb()});
   }
   if (engine->quitRequested()) ++report.quits;
+  gates.opened = tally.opened;
+  gates.filled = tally.filled;
+  gates.passed = tally.passed;
+  report.gates.push_back(gates);
   renderer.reset();
   engine.reset();
   fs::remove_all(data, ec);
@@ -477,6 +508,11 @@ void printReport(const SoakReport& r, const SoakOptions& o, std::FILE* out) {
                  m.device.c_str(), m.pass, m.rssKb / 1024.0, m.hwmKb / 1024.0);
   std::fprintf(out, "time: %.1f s in ordinary frames, %.1f s in %ld frames that loaded scenes\n",
                r.frameSeconds, r.loadSeconds, r.loadFrames);
+  for (auto& g : r.gates)
+    std::fprintf(out,
+                 "gate: %s: %ld close requests; the grown-ups' gate shown %ld times, its ring "
+                 "held full %ld times, passed %ld times\n",
+                 g.device.c_str(), g.closes, g.opened, g.filled, g.passed);
   if (r.quits)
     std::fprintf(out, "%ld device run(s) asked to quit (ignored; the soak went on)\n", r.quits);
   for (auto& f : r.failures)

@@ -95,6 +95,10 @@ struct SoakOptions {
   // Seconds from any fixed start, read for the time limit and the frame
   // times; empty: the steady clock. Tests give one that moves as they say.
   std::function<double()> clock;
+  // The share of gestures before which the hands also ask to close the
+  // window (Alt+F4 mashed, the quit event), as in kiosk mode: every one of
+  // them opens the grown-ups' gate over the scene. 0: never.
+  double closeChance = 0.02;
 };
 
 struct SceneStats {
@@ -120,6 +124,17 @@ struct Failure {
   int count = 1;  // the same failure again in the same scene
 };
 
+// What the grown-ups' gate saw on a device: how often it was shown (the
+// soak's attempts on it), how often its ring was held full, how often it
+// let the soak through (a failure).
+struct GateCounts {
+  std::string device;
+  long closes = 0;  // close requests the hands made
+  long opened = 0;
+  long filled = 0;
+  long passed = 0;
+};
+
 struct PassMemory {
   std::string device;
   int pass = 0;    // 1-based
@@ -131,6 +146,7 @@ struct SoakReport {
   std::vector<SceneStats> scenes;  // in the order they were first seen
   std::vector<Failure> failures;
   std::vector<PassMemory> memory;
+  std::vector<GateCounts> gates;  // one a device
   long quits = 0;  // device runs in which a scene asked the app to quit (ignored, the soak goes on)
   double frameSeconds = 0;  // spent in ordinary frames
   double loadSeconds = 0;   // spent in frames that switch scenes

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/testing/temp_dir.h"
+#include "framework/grown_up_gate.h"
 #include "framework/take_event.h"
 
 // --- the test scenes' components -------------------------------------------------
@@ -83,6 +85,28 @@ class MonkeyCrash : public engine::Component {
 };
 ENGINE_REGISTER_COMPONENT(MonkeyCrash)
 
+// Opens a store link when tapped, with no gate in front of it.
+class MonkeyStoreLink : public engine::Component {
+  ENGINE_COMPONENT(MonkeyStoreLink, engine::Component)
+ public:
+  void Open() { engine::Engine::get().openLink("https://example.com/store"); }
+  static void describe(engine::TypeBuilder<MonkeyStoreLink>& t) {
+    t.method("Open", &MonkeyStoreLink::Open);
+  }
+};
+ENGINE_REGISTER_COMPONENT(MonkeyStoreLink)
+
+// Stands in for a gate that lets a child through: a tap counts as a pass.
+class MonkeyGateLeak : public engine::Component {
+  ENGINE_COMPONENT(MonkeyGateLeak, engine::Component)
+ public:
+  void Leak() { ++engine::Engine::get().service<GateTally>().passed; }
+  static void describe(engine::TypeBuilder<MonkeyGateLeak>& t) {
+    t.method("Leak", &MonkeyGateLeak::Leak);
+  }
+};
+ENGINE_REGISTER_COMPONENT(MonkeyGateLeak)
+
 namespace {
 
 using monkey::SoakOptions;
@@ -99,6 +123,7 @@ class MonkeySoak : public ::testing::Test {
     o.scenes = std::move(scenes);
     o.eventsPerScene = 400;
     o.seed = 9;
+    o.closeChance = 0;  // these assets have no grown-ups' gate
     return o;
   }
   static const monkey::SceneStats* find(const SoakReport& r, const std::string& device,
@@ -213,6 +238,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonkeySoakFaults,
                                            FaultCase{"missing", "missing resource: ", 0},
                                            FaultCase{"nothere", "scene nothere did not load", 0}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+TEST_F(MonkeySoak, CloseRequestsOpenTheGateWhichTheMonkeyNeverPasses) {
+  // The calm scenes beside the app's own templates, pictures and sounds.
+  engine::testing::TempDir assets;
+  const std::filesystem::path repo = std::filesystem::path(PLAYROOM_SOURCE_DIR) / "assets";
+  for (const char* folder : {"Prefab", "Sprite", "Audio"})
+    std::filesystem::create_directory_symlink(repo / folder, assets.path() / folder);
+  std::filesystem::create_directory_symlink(
+      std::filesystem::path(PLAYROOM_SOURCE_DIR) / "tools/monkey/testdata/Scenes",
+      assets.path() / "Scenes");
+  SoakOptions o = options({"calm"});
+  o.assetsDir = assets.path();
+  o.closeChance = 0.2;
+  o.eventsPerScene = 1500;
+  SoakReport r = monkey::runSoak(o);
+  EXPECT_TRUE(r.ok()) << failures(r);
+  ASSERT_EQ(r.gates.size(), 2u);
+  for (const monkey::GateCounts& g : r.gates) {
+    EXPECT_GT(g.closes, 10) << g.device;
+    EXPECT_GT(g.opened, 10) << g.device << ": every close shows the gate";
+    EXPECT_EQ(g.passed, 0) << g.device;
+  }
+  EXPECT_EQ(r.quits, 0);
+}
+
+struct WayOutCase {
+  const char* scene;
+  const char* what;
+};
+
+class MonkeySoakWayOut : public MonkeySoak, public ::testing::WithParamInterface<WayOutCase> {};
+
+TEST_P(MonkeySoakWayOut, ALeakyGateOrAnUngatedLinkFailsIt) {
+  SoakOptions o = options({GetParam().scene});
+  o.devices = {engine::DeviceType::Desktop};
+  o.eventsPerScene = 200;
+  SoakReport r = monkey::runSoak(o);
+  ASSERT_FALSE(r.ok());
+  bool named = false;
+  for (auto& f : r.failures)
+    named = named || (f.scene == GetParam().scene && f.what.find(GetParam().what) == 0);
+  EXPECT_TRUE(named) << failures(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonkeySoakWayOut,
+    ::testing::Values(WayOutCase{"leaky", "the grown-ups' gate let the monkey through"},
+                      WayOutCase{"storelink", "a link left the app: https://example.com/store"}),
+    [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(MonkeySoak, ACrashEndsWithTheSceneAndHowToReplayIt) {
   SoakOptions o = options({"calm", "crashy"});
