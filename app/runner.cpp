@@ -54,6 +54,8 @@ engine::EngineConfig configFrom(const Options& o, int width, int height) {
   c.dateText = o.dateText;
   c.seed = o.seed;
   c.eventsFile = o.eventsFile;
+  if (fs::path cache = engine::defaultCacheDir(); !cache.empty())
+    c.pictureCacheDir = cache / "pictures";
   return c;
 }
 

@@ -30,7 +30,16 @@ class PaintBenchGame : public DrowLine {
   void update() override { DrowLine::update(); }
   void drag() override {}
   void dragin() override {}
+  // Runs of cleared texels are taken whole, as a game with a hook that does
+  // the same for every texel does; with `perTexel` the hook is called for
+  // each texel, as for the games that keep it.
+  void draginRun(int count) override {
+    if (perTexel) DrowLine::draginRun(count);
+  }
   void win() override {}
+
+ public:
+  bool perTexel = false;
 };
 ENGINE_REGISTER_COMPONENT(PaintBenchGame)
 
@@ -103,6 +112,19 @@ void BM_PaintStampAndUpload(benchmark::State& state) {
   state.counters["texels"] = s.game->colorA;
 }
 BENCHMARK(BM_PaintStampAndUpload)->Unit(benchmark::kMicrosecond);
+
+// The same with the hook called once for every texel cleared.
+void BM_PaintStampAndUploadPerTexelHook(benchmark::State& state) {
+  Surface s;
+  s.game->perTexel = true;
+  int i = 0;
+  for (auto _ : state) {
+    if (i > 0 && i % 64 == 0) s.reset(state);
+    s.game->CheckPoint(Surface::at(gridPoint(i++)));
+    benchmark::DoNotOptimize(s.headless->renderer()->sync(s.game->MyTex));
+  }
+}
+BENCHMARK(BM_PaintStampAndUploadPerTexelHook)->Unit(benchmark::kMicrosecond);
 
 // The plain way: the whole texture goes up after every stamp.
 void BM_PaintStampAndWholeUpload(benchmark::State& state) {

@@ -11,12 +11,14 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "engine/testing/temp_dir.h"
 #include "framework/game_manager.h"
 #include "platform/native_plugin.h"
 #include "tools/monkey/hands.h"
@@ -100,7 +102,11 @@ void playScene(benchmark::State& state, const std::string& scene) {
 // Cold: the scene's pictures and sounds are decoded anew, as on its first
 // visit of a run. Warm: they are still in the cache from the visit before,
 // as when a child comes back to a scene seen a moment ago.
-void visitScene(benchmark::State& state, const std::string& scene, bool cold) {
+// Cached: cold, on a later launch, with the rasters an earlier one kept on
+// disk (the first visit, untimed, keeps them).
+enum class Visit { cold, cached, warm };
+
+void visitScene(benchmark::State& state, const std::string& scene, Visit visit) {
   static monkey::MediaLibraries media;
   engine::setLogEcho(false);
   monkey::EngineSetup setup;
@@ -109,11 +115,18 @@ void visitScene(benchmark::State& state, const std::string& scene, bool cold) {
   plugin::answerConsentScreen(*engine, true);
   engine::SceneManager& scenes = engine->scenes();
   const std::string from = scene == "Start" ? "MenuGame" : "Start";
+  std::unique_ptr<engine::testing::TempDir> cacheDir;
+  if (visit == Visit::cached) {
+    cacheDir = std::make_unique<engine::testing::TempDir>();
+    engine->resources().setPictureCacheDir(cacheDir->path());
+    scenes.loadNow(scene);
+    engine->frame(1 / 60.f);
+  }
   for (auto _ : state) {
     state.PauseTiming();
     scenes.loadNow(from);
     for (int i = 0; i < 3; ++i) engine->frame(1 / 60.f);
-    if (cold) engine->resources().trim(0);
+    if (visit != Visit::warm) engine->resources().trim(0);
     state.ResumeTiming();
     scenes.load(scene);
     engine->frame(1 / 60.f);
@@ -128,10 +141,10 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(("BM_SceneFrame/" + scene).c_str(), playScene, scene)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    for (bool cold : {true, false})
-      benchmark::RegisterBenchmark(
-          ((cold ? "BM_SceneVisitCold/" : "BM_SceneVisitWarm/") + scene).c_str(), visitScene, scene,
-          cold)
+    for (auto [visit, name] : {std::pair{Visit::cold, "BM_SceneVisitCold/"},
+                               std::pair{Visit::cached, "BM_SceneVisitCached/"},
+                               std::pair{Visit::warm, "BM_SceneVisitWarm/"}})
+      benchmark::RegisterBenchmark((name + scene).c_str(), visitScene, scene, visit)
           ->Iterations(10)
           ->Unit(benchmark::kMillisecond);
   }

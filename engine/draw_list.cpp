@@ -9,12 +9,14 @@
 namespace engine {
 
 void DrawList::clear() {
-  batches_.clear();
+  // The textures go now, so a list kept between frames holds no picture alive.
+  for (size_t i = 0; i < count_; ++i) batches_[i].texture.reset();
+  count_ = 0;
   next_ = 0;
   culled_ = 0;
 }
 
-bool DrawList::outside(const std::vector<Vertex>& v) const {
+bool DrawList::outside(std::span<const Vertex> v) const {
   if (cull_.w <= 0 || cull_.h <= 0 || v.empty()) return false;
   Vec2 lo = v[0].position, hi = v[0].position;
   for (const Vertex& p : v) {
@@ -22,6 +24,35 @@ bool DrawList::outside(const std::vector<Vertex>& v) const {
     hi = {std::max(hi.x, p.position.x), std::max(hi.y, p.position.y)};
   }
   return hi.x < cull_.x || hi.y < cull_.y || lo.x > cull_.x + cull_.w || lo.y > cull_.y + cull_.h;
+}
+
+DrawBatch& DrawList::open(const std::shared_ptr<Texture>& texture, float depth) {
+  if (count_ == batches_.size()) batches_.emplace_back();
+  DrawBatch& b = batches_[count_];
+  b.texture = texture;
+  b.vertices.clear();
+  b.indices.clear();
+  b.depth = depth;
+  return b;
+}
+
+void DrawList::commit() {
+  assert(count_ < batches_.size() && "commit() follows open()");
+  DrawBatch& b = batches_[count_];
+  assert(b.indices.size() % 3 == 0 && "triangles take three indices each");
+  if (b.vertices.empty() || b.indices.empty()) {
+    b.texture.reset();
+    return;
+  }
+  // A NaN depth (an object sent to NaN by bad maths) has no place in the
+  // order and would break the sort; it cannot be seen anyway.
+  if (std::isnan(b.depth) || outside(b.vertices)) {
+    b.texture.reset();
+    ++culled_;
+    return;
+  }
+  b.order = next_++;
+  ++count_;
 }
 
 void DrawList::addQuad(const std::shared_ptr<Texture>& texture, const std::array<Vec2, 4>& corners,
@@ -35,38 +66,31 @@ void DrawList::addQuad(const std::shared_ptr<Texture>& texture, const std::array
     vBottom = 1 - texels.y / h;
     vTop = 1 - (texels.y + texels.h) / h;
   }
-  std::vector<Vertex> v{{corners[0], color, {u0, vBottom}},
-                        {corners[1], color, {u1, vBottom}},
-                        {corners[2], color, {u1, vTop}},
-                        {corners[3], color, {u0, vTop}}};
-  addTriangles(texture, std::move(v), {0, 1, 2, 0, 2, 3}, depth);
+  DrawBatch& b = open(texture, depth);
+  b.vertices.insert(b.vertices.end(), {{corners[0], color, {u0, vBottom}},
+                                       {corners[1], color, {u1, vBottom}},
+                                       {corners[2], color, {u1, vTop}},
+                                       {corners[3], color, {u0, vTop}}});
+  b.indices.insert(b.indices.end(), {0, 1, 2, 0, 2, 3});
+  commit();
 }
 
-void DrawList::addTriangles(const std::shared_ptr<Texture>& texture, std::vector<Vertex> vertices,
-                            std::vector<int> indices, float depth) {
-  assert(indices.size() % 3 == 0 && "triangles take three indices each");
-  if (vertices.empty() || indices.empty()) return;
-  // A NaN depth (an object sent to NaN by bad maths) has no place in the
-  // order and would break the sort; it cannot be seen anyway.
-  if (std::isnan(depth) || outside(vertices)) {
-    ++culled_;
-    return;
-  }
-  DrawBatch b;
-  b.texture = texture;
-  b.vertices = std::move(vertices);
-  b.indices = std::move(indices);
-  b.depth = depth;
-  b.order = next_++;
-  batches_.push_back(std::move(b));
+void DrawList::addTriangles(const std::shared_ptr<Texture>& texture,
+                            std::span<const Vertex> vertices, std::span<const int> indices,
+                            float depth) {
+  DrawBatch& b = open(texture, depth);
+  b.vertices.assign(vertices.begin(), vertices.end());
+  b.indices.assign(indices.begin(), indices.end());
+  commit();
 }
 
 void DrawList::sortBackToFront() {
   // Larger depth first; the submission counter keeps equal depths in order.
-  std::sort(batches_.begin(), batches_.end(), [](const DrawBatch& a, const DrawBatch& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.order < b.order;
-  });
+  std::sort(batches_.begin(), batches_.begin() + static_cast<std::ptrdiff_t>(count_),
+            [](const DrawBatch& a, const DrawBatch& b) {
+              if (a.depth != b.depth) return a.depth > b.depth;
+              return a.order < b.order;
+            });
 }
 
 }  // namespace engine

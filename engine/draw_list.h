@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math.h"
@@ -51,11 +52,13 @@ struct View {
   }
 };
 
+// Its batches and their buffers are kept from frame to frame: clear() only
+// forgets them, so a steady scene builds its list without allocating.
 class DrawList {
  public:
   void clear();
-  const std::vector<DrawBatch>& batches() const { return batches_; }
-  size_t size() const { return batches_.size(); }
+  std::span<const DrawBatch> batches() const { return {batches_.data(), count_}; }
+  size_t size() const { return count_; }
 
   // A quad with corners in screen pixels (bottom-left, bottom-right,
   // top-right, top-left) showing the texel rectangle `texels` of the
@@ -63,8 +66,14 @@ class DrawList {
   void addQuad(const std::shared_ptr<Texture>& texture, const std::array<Vec2, 4>& corners,
                IntRect texels, Color color, float depth);
   // Free-form triangles; uv in texture coordinates.
-  void addTriangles(const std::shared_ptr<Texture>& texture, std::vector<Vertex> vertices,
-                    std::vector<int> indices, float depth);
+  void addTriangles(const std::shared_ptr<Texture>& texture, std::span<const Vertex> vertices,
+                    std::span<const int> indices, float depth);
+  // A batch to fill in place, for drawables with many vertices: its buffers
+  // come empty, with the room of earlier frames. commit() adds it to the
+  // list (or culls it); until then it is not part of the list, and the
+  // reference holds only until the next open(), add or clear().
+  DrawBatch& open(const std::shared_ptr<Texture>& texture, float depth);
+  void commit();
   // Back to front by depth; equal depths keep their submission order.
   void sortBackToFront();
 
@@ -73,8 +82,9 @@ class DrawList {
   size_t culled() const { return culled_; }
 
  private:
-  bool outside(const std::vector<Vertex>& v) const;
-  std::vector<DrawBatch> batches_;
+  bool outside(std::span<const Vertex> v) const;
+  std::vector<DrawBatch> batches_;  // the first count_ are this frame's
+  size_t count_ = 0;
   uint64_t next_ = 0;
   Rect cull_{0, 0, 0, 0};
   size_t culled_ = 0;

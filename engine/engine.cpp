@@ -45,6 +45,7 @@ Engine::Engine(EngineConfig config)
                                         world_ ? world_->time().frameCount : 0};
   });
   if (!config_.eventsFile.empty()) events_.open(config_.eventsFile);
+  resources_.setPictureCacheDir(config_.pictureCacheDir);
   logSink_ = addLogSink([this](LogLevel level, std::string_view text) {
     events_.write("log", {{"level", logLevelName(level)}, {"text", std::string(text)}});
   });

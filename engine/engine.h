@@ -36,6 +36,8 @@ struct EngineConfig {
   std::string dateText;  // empty: the real local date
   std::optional<uint64_t> seed;
   std::filesystem::path eventsFile;  // empty: no events file
+  // Rasterized vector pictures are kept here between launches; empty: not kept.
+  std::filesystem::path pictureCacheDir;
 };
 
 class Engine {

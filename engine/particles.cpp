@@ -282,8 +282,10 @@ void ParticleSystem::draw(DrawContext& ctx) {
   } else {
     texture = service_ ? service_->dot() : Engine::get().service<ParticleService>().dot();
   }
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
+  // Written straight into the list's batch, whose buffers stay from frame to frame.
+  DrawBatch& batch = ctx.list.open(texture, depth);
+  std::vector<Vertex>& vertices = batch.vertices;
+  std::vector<int>& indices = batch.indices;
   vertices.reserve(particles_.size() * 4);
   indices.reserve(particles_.size() * 6);
   for (const Particle& p : particles_) {
@@ -304,7 +306,7 @@ void ParticleSystem::draw(DrawContext& ctx) {
     corner(p.position - ax + ay, u0, vTop);
     for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
   }
-  ctx.list.addTriangles(texture, std::move(vertices), std::move(indices), depth);
+  ctx.list.commit();
 }
 
 }  // namespace engine

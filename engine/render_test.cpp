@@ -67,6 +67,44 @@ TEST(RenderDrawListTest, SortPutsFartherFirstAndKeepsTiesInOrder) {
   EXPECT_EQ(tags, (std::vector<float>{3, 1, 4, 0, 2, 5}));
 }
 
+// A list kept from frame to frame, as the renderers keep theirs: what a
+// frame adds is all it shows, a culled or empty batch leaves no trace, and
+// a cleared list holds no picture alive.
+TEST(RenderDrawListTest, AKeptListShowsOnlyThisFramesBatches) {
+  DrawList list;
+  list.setCullRect({0, 0, 100, 100});
+  auto tex = std::make_shared<Texture>(4, 4);
+  std::weak_ptr<Texture> watch = tex;
+  auto quad = [&](float x, float tag) {
+    list.addQuad(tex, {Vec2{x, 0}, Vec2{x + 1, 0}, Vec2{x + 1, 1}, Vec2{x, 1}}, {},
+                 Color{tag, 0, 0, 1}, 0);
+  };
+  for (int k = 0; k < 5; ++k) quad(10, static_cast<float>(k));
+  list.clear();
+  quad(500, 9);  // culled into the slot the first frame used
+  DrawBatch& open = list.open(tex, 0);
+  open.vertices.push_back({{20, 20}, Color::white(), {}});
+  list.commit();  // no triangles: dropped
+  list.addTriangles(nullptr,
+                    std::vector<Vertex>{{{1, 1}, Color{7, 0, 0, 1}, {}},
+                                        {{2, 1}, Color{7, 0, 0, 1}, {}},
+                                        {{2, 2}, Color{7, 0, 0, 1}, {}}},
+                    std::vector<int>{0, 1, 2}, 3);
+  quad(30, 8);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.culled(), 1u);
+  EXPECT_EQ(list.batches()[0].vertices.size(), 3u);
+  EXPECT_EQ(list.batches()[0].vertices[0].color.r, 7);
+  EXPECT_EQ(list.batches()[1].vertices.size(), 4u) << "a reused slot starts empty";
+  EXPECT_EQ(list.batches()[1].vertices[0].color.r, 8);
+  list.sortBackToFront();
+  EXPECT_EQ(list.batches()[0].depth, 3) << "only this frame's batches are sorted";
+  list.clear();
+  tex.reset();
+  EXPECT_TRUE(watch.expired()) << "the cleared list still holds the texture";
+  EXPECT_TRUE(list.batches().empty());
+}
+
 // --- headless frames ------------------------------------------------------------
 
 const char* kSolidSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">

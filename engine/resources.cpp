@@ -24,6 +24,7 @@
 
 #include "engine/json_file.h"
 #include "engine/log.h"
+#include "engine/picture_cache.h"
 
 namespace engine {
 
@@ -68,6 +69,10 @@ fs::path Resources::resolve(std::string_view path, std::initializer_list<const c
   return {};
 }
 
+void Resources::setPictureCacheDir(const fs::path& dir) {
+  cache_ = dir.empty() ? nullptr : std::make_shared<const PictureCache>(dir);
+}
+
 void Resources::missing(std::string_view kind, std::string_view path, std::string_view what) {
   logErrorOnce("missing resource: {} \"{}\" ({})", kind, path, what);
 }
@@ -76,11 +81,8 @@ namespace {
 
 // The width and height an SVG declares (its native size), from the root
 // element's width/height attributes or else its viewBox.
-Vec2 svgNativeSize(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string head(4096, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+Vec2 svgNativeSize(std::string_view bytes) {
+  std::string head(bytes.substr(0, 4096));
   auto open = head.find("<svg");
   if (open == std::string::npos) return {};
   auto close = head.find('>', open);
@@ -126,11 +128,23 @@ struct Decoded {
   std::string error;
 };
 
-Decoded decodePicture(const fs::path& file) {
+bool readWhole(const fs::path& file, std::string& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+Decoded decodePicture(const fs::path& file, const PictureCache* cache) {
   Decoded d;
   SDL_Surface* surface = nullptr;
   if (file.extension() == ".svg") {
-    d.nativeSize = svgNativeSize(file);
+    std::string bytes;
+    if (!readWhole(file, bytes)) {
+      d.error = file.string() + ": cannot be read";
+      return d;
+    }
+    d.nativeSize = svgNativeSize(bytes);
     if (d.nativeSize.x <= 0 || d.nativeSize.y <= 0) {
       d.error = file.string() + ": the svg declares no width, height or viewBox";
       return d;
@@ -138,11 +152,22 @@ Decoded decodePicture(const fs::path& file) {
     // Small pictures are rendered up to the minimum; larger ones at their own size.
     float longer = std::max(d.nativeSize.x, d.nativeSize.y);
     float scale = std::max(static_cast<float>(Resources::kMinSvgRaster) / longer, 1.f);
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (rw)
-      surface = IMG_LoadSizedSVG_RW(rw, static_cast<int>(d.nativeSize.x * scale + 0.5f),
-                                    static_cast<int>(d.nativeSize.y * scale + 0.5f));
+    const int w = static_cast<int>(d.nativeSize.x * scale + 0.5f);
+    const int h = static_cast<int>(d.nativeSize.y * scale + 0.5f);
+    if (cache && (d.texture = cache->find(bytes, w, h))) return d;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw) surface = IMG_LoadSizedSVG_RW(rw, w, h);
     if (rw) SDL_RWclose(rw);
+    if (surface && cache) {
+      d.texture = textureFromSurface(surface);
+      SDL_FreeSurface(surface);
+      if (!d.texture) {
+        d.error = file.string() + ": " + SDL_GetError();
+        return d;
+      }
+      cache->store(bytes, *d.texture);
+      return d;
+    }
   } else {
     surface = IMG_Load(file.string().c_str());
     if (surface) d.nativeSize = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
@@ -245,7 +270,7 @@ std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path&
             isSafePath(path) ? "no .svg or .png file" : "not a path inside assets");
     return nullptr;
   }
-  Decoded d = decodePicture(file);
+  Decoded d = decodePicture(file, cache_.get());
   if (!d.texture) {
     missing("picture", path, d.error);
     return nullptr;
@@ -273,7 +298,7 @@ void Resources::prefetchSprites(const std::vector<std::string>& paths) {
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-      jobs[i].result = decodePicture(jobs[i].file);
+      jobs[i].result = decodePicture(jobs[i].file, cache_.get());
   };
   const size_t helpers =
       std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class PictureCache;
+
 // A sound clip. Its samples are the audio module's business (`data`); the
 // clip itself knows its file and its length in seconds.
 class AudioClip {
@@ -100,6 +102,10 @@ class Resources {
                                 std::initializer_list<const char*> exts) const;
   static bool isSafePath(std::string_view path);
 
+  // Where vector pictures' rasters are kept between launches (see
+  // picture_cache.h); empty, the default, rasterizes them on every launch.
+  void setPictureCacheDir(const std::filesystem::path& dir);
+
   void setAudioClipLoader(AudioClipLoader loader) { audioLoader_ = std::move(loader); }
   // Drops cached resources nothing else holds (called at scene loads),
   // except the pictures and sounds asked for most recently, up to
@@ -132,6 +138,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<Template>, std::less<>> templates_;
   std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts_;
   AudioClipLoader audioLoader_;
+  std::shared_ptr<const PictureCache> cache_;
 };
 
 // A PNG or JPEG picture from its bytes (say, downloaded), or null with

@@ -184,11 +184,10 @@ std::string detectLanguageCode() {
   return "en";
 }
 
-std::filesystem::path defaultDataDir() {
-  // Relative XDG paths are invalid by the XDG rules and must be ignored.
-  std::string_view xdg = environment("XDG_DATA_HOME");
-  if (!xdg.empty() && xdg.front() == '/') return std::filesystem::path(xdg) / "playroom";
+namespace {
 
+// $HOME, or the account's home folder when HOME is not set; empty if neither.
+std::string homeDir() {
   std::string home(environment("HOME"));
   if (home.empty()) {
     passwd entry{};
@@ -199,11 +198,29 @@ std::filesystem::path defaultDataDir() {
       home = found->pw_dir;
     }
   }
+  return home;
+}
+
+}  // namespace
+
+std::filesystem::path defaultDataDir() {
+  // Relative XDG paths are invalid by the XDG rules and must be ignored.
+  std::string_view xdg = environment("XDG_DATA_HOME");
+  if (!xdg.empty() && xdg.front() == '/') return std::filesystem::path(xdg) / "playroom";
+  std::string home = homeDir();
   if (home.empty()) {
     logWarning("system: neither XDG_DATA_HOME nor HOME is set; keeping data in ./playroom-data");
     return "playroom-data";
   }
   return std::filesystem::path(home) / ".local" / "share" / "playroom";
+}
+
+std::filesystem::path defaultCacheDir() {
+  std::string_view xdg = environment("XDG_CACHE_HOME");
+  if (!xdg.empty() && xdg.front() == '/') return std::filesystem::path(xdg) / "playroom";
+  std::string home = homeDir();
+  if (home.empty()) return {};  // nowhere to keep it: nothing is cached
+  return std::filesystem::path(home) / ".cache" / "playroom";
 }
 
 std::string localDateText(std::time_t now) {

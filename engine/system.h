@@ -42,6 +42,9 @@ std::string detectLanguageCode();
 
 // $XDG_DATA_HOME/playroom, else $HOME/.local/share/playroom. Not created here.
 std::filesystem::path defaultDataDir();
+// The app's cache folder: $XDG_CACHE_HOME/playroom, else ~/.cache/playroom;
+// empty when there is no home folder (nothing is cached then).
+std::filesystem::path defaultCacheDir();
 
 // The local calendar day of the time as short text, e.g. "12/23/26". The
 // same day always gives the same text, so it can be stored and compared to

@@ -186,6 +186,23 @@ TEST_F(DataDirTest, FollowsXdgDataHomeElseHome) {
   }
 }
 
+TEST_F(DataDirTest, TheCacheFollowsXdgCacheHomeElseHome) {
+  struct Case {
+    std::optional<std::string> xdg;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/cache/xdg", "/cache/xdg/playroom"},
+      {{}, "/home/kid/.cache/playroom"},
+      {"relative/dir", "/home/kid/.cache/playroom"},
+  };
+  setVar("HOME", "/home/kid");
+  for (const Case& c : cases) {
+    setVar("XDG_CACHE_HOME", c.xdg);
+    EXPECT_EQ(defaultCacheDir(), std::filesystem::path(c.expected)) << c.xdg.value_or("unset");
+  }
+}
+
 using DateTextTest = EnvTest;
 
 TEST_F(DateTextTest, GivesTheLocalDay) {

@@ -286,12 +286,18 @@ std::optional<Vec2> DrowLine::pictureLocal(Vec2 screenPoint) const {
   return *local - o.localRect().center();
 }
 
-bool DrowLine::clearTexel(Color32* texels, int col, int row) {
-  Color32& c = texels[static_cast<size_t>(mHeight - 1 - row) * mWidth + col];
-  if (c.a == 0) return false;  // already clear: neither changed nor counted
-  c.a = 0;
-  colorA += 1;
-  dragin();
+bool DrowLine::clearRun(Color32* texels, int row, int col0, int col1) {
+  if (col0 > col1) return false;
+  Color32* c = texels + static_cast<size_t>(mHeight - 1 - row) * mWidth;
+  int cleared = 0;
+  // No call inside: the compiler turns the loop into vector code.
+  for (int i = col0; i <= col1; ++i) {
+    cleared += c[i].a != 0;  // already clear: neither changed nor counted
+    c[i].a = 0;
+  }
+  if (cleared == 0) return false;
+  colorA += static_cast<float>(cleared);
+  draginRun(cleared);
   return true;
 }
 
@@ -312,15 +318,25 @@ void DrowLine::CheckPoint(Vec2 pScreenPos) {
   const int i0 = std::max(ix - b, -halfW), i1 = std::min(ix + b, mWidth - halfW);
   const int j0 = std::max(iy - b, -halfH), j1 = std::min(iy + b, mHeight - halfH);
   bool changed = false;
-  // Row by row, in memory order: a stamp clears the same texels, each once,
-  // whatever the order of the visits, and the rows keep the cache warm.
+  // A texel (i, j) is in the disc when (i - x)^2 + (j - y)^2 <= b^2. In each
+  // row those form one run of columns: its ends come from a square root and
+  // are then settled by that same test, so rounding cannot add or drop one.
   for (int j = j0; j < j1; ++j) {
     const float dy = static_cast<float>(j) - y;
     const float dy2 = dy * dy;
-    for (int i = i0; i < i1; ++i) {
+    if (dy2 > bb) continue;
+    auto inside = [&](int i) {
       const float dx = static_cast<float>(i) - x;
-      if (dx * dx + dy2 <= bb) changed |= clearTexel(texels, i + halfW, j + halfH);
-    }
+      return dx * dx + dy2 <= bb;
+    };
+    const float half = std::sqrt(bb - dy2);
+    int lo = std::max(i0, static_cast<int>(std::ceil(x - half)));
+    int hi = std::min(i1 - 1, static_cast<int>(std::floor(x + half)));
+    while (lo > i0 && inside(lo - 1)) --lo;
+    while (lo <= hi && !inside(lo)) ++lo;
+    while (hi < i1 - 1 && inside(hi + 1)) ++hi;
+    while (hi >= lo && !inside(hi)) --hi;
+    changed |= clearRun(texels, j + halfH, lo + halfW, hi + halfW);
   }
   // One upload a stamp, of the rectangle it touched only.
   if (changed) target->applyRect({i0 + halfW, j0 + halfH, i1 - i0, j1 - j0});
@@ -340,8 +356,7 @@ void DrowLine::CheckPointCube(Vec2 pPos) {
   const int i0 = std::max(ix - chang, -halfW), i1 = std::min(ix + chang, mWidth - halfW - 1);
   const int j0 = std::max(iy - kuan, -halfH), j1 = std::min(iy + kuan, mHeight - halfH - 1);
   bool changed = false;
-  for (int j = j0; j <= j1; ++j)
-    for (int i = i0; i <= i1; ++i) changed |= clearTexel(texels, i + halfW, j + halfH);
+  for (int j = j0; j <= j1; ++j) changed |= clearRun(texels, j + halfH, i0 + halfW, i1 + halfW);
   if (changed) target->applyRect({i0 + halfW, j0 + halfH, i1 - i0 + 1, j1 - j0 + 1});
 }
 

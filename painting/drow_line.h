@@ -128,6 +128,13 @@ class DrowLine : public TakeEvent {
   virtual void drag() = 0;
   // Once for every texel a stamp clears; keep it cheap (10,000 texels a stamp).
   virtual void dragin() = 0;
+  // Once for each run of `count` neighbouring texels of a row that a stamp
+  // has just cleared; here dragin() for each of them. A game whose hook does
+  // the same whatever the texel overrides this instead and is called a few
+  // dozen times a stamp rather than thousands.
+  virtual void draginRun(int count) {
+    for (int k = 0; k < count; ++k) dragin();
+  }
   // Once, when the picture is finished.
   virtual void win() = 0;
   // The tool's working point in layout units from the layout's centre;
@@ -147,8 +154,9 @@ class DrowLine : public TakeEvent {
   // The point of the picture under a screen point, texel units from its centre.
   std::optional<engine::Vec2> pictureLocal(engine::Vec2 screenPoint) const;
   bool hasBrush() const;  // tool mode needs a tool
-  // Clears the texel at (col, row) if it is opaque; counts it and calls dragin.
-  bool clearTexel(engine::Color32* texels, int col, int row);
+  // Clears the opaque texels of row `row` from column `col0` to `col1`
+  // (both included); counts them and calls draginRun. Returns whether any was.
+  bool clearRun(engine::Color32* texels, int row, int col0, int col1);
 
   double opaqueShare_ = 0;
 };

@@ -32,6 +32,8 @@ class PaintProbe : public DrowLine {
  public:
   std::vector<Vec2> stamps;  // the brush position of each stamp that cleared texels
   int drags = 0, dragins = 0, wins = 0;
+  bool byRuns = false;  // take the cleared texels a run at a time
+  int runs = 0, runTexels = 0;
   bool snapBack = false;  // let go, the tool jumps back to `home`
   Vec2 home;
   void MoveEnd(Object* click) override {
@@ -44,6 +46,11 @@ class PaintProbe : public DrowLine {
  protected:
   void update() override { DrowLine::update(); }
   void drag() override { ++drags; }
+  void draginRun(int count) override {
+    if (!byRuns) return DrowLine::draginRun(count);
+    ++runs;
+    runTexels += count;
+  }
   void dragin() override {
     ++dragins;
     // dragin runs inside the stamp at `pos`, so a new `pos` is a new stamp.
@@ -202,6 +209,64 @@ TEST_F(PaintTest, SquarePointerDownStampThenRoundStroke) {
   frame();
   EXPECT_TRUE(clearAt(200 + 40, 200 + 75)) << "40 right of the stamp at 75: round, not square";
   EXPECT_TRUE(clearAt(200 - 49, 200 + 100));
+}
+
+struct DiscCase {
+  Vec2 centre;  // picture point of a 200 x 200 picture
+  int radius;
+};
+
+class DiscTest : public PaintTest, public ::testing::WithParamInterface<DiscCase> {};
+
+// The stamp clears, row by row, exactly the texels (i, j) of its half-open
+// square [ix - b, ix + b) x [iy - b, iy + b) (ix, iy the centre's whole
+// part) with (i - x)^2 + (j - y)^2 <= b^2, computed here texel by texel.
+TEST_P(DiscTest, RoundStampClearsExactlyTheTexelsOfItsDisc) {
+  const auto [centre, b] = GetParam();
+  buildOpaque(200, 200);
+  probe->brushSize = b;
+  begin();
+  press(at(centre));
+  frame();
+  const int ix = static_cast<int>(centre.x), iy = static_cast<int>(centre.y);
+  const float bb = static_cast<float>(b) * static_cast<float>(b);
+  int expected = 0;
+  for (int row = 0; row < 200; ++row)
+    for (int col = 0; col < 200; ++col) {
+      const int i = col - 100, j = row - 100;
+      const float dx = static_cast<float>(i) - centre.x, dy = static_cast<float>(j) - centre.y;
+      const bool in =
+          i >= ix - b && i < ix + b && j >= iy - b && j < iy + b && dx * dx + dy * dy <= bb;
+      expected += in;
+      ASSERT_EQ(clearAt(col, row), in) << "texel " << col << "," << row;
+    }
+  EXPECT_EQ(probe->colorA, expected);
+  EXPECT_EQ(probe->dragins, expected) << "by default the hook runs once a texel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Centres, DiscTest,
+                         ::testing::Values(DiscCase{{0, 0}, 50}, DiscCase{{0.25f, -0.75f}, 50},
+                                           DiscCase{{10.5f, 10.5f}, 7}, DiscCase{{-0.5f, 0.5f}, 1},
+                                           DiscCase{{33.125f, -12.875f}, 23},
+                                           DiscCase{{-90.25f, 95.5f}, 40},
+                                           DiscCase{{0.75f, 0.25f}, 2}));
+
+TEST_F(PaintTest, AGameTakingRunsHearsOfEveryClearedTexelInAFewCalls) {
+  buildOpaque();
+  probe->byRuns = true;
+  begin();
+  press(at({0, 0}));
+  frame();
+  EXPECT_EQ(probe->runTexels, 7843);
+  EXPECT_EQ(probe->runs, 100) << "one run a row of the disc";
+  EXPECT_EQ(probe->dragins, 0);
+  // Over the same place again: nothing is cleared twice, nothing is reported.
+  release(at({0, 0}));
+  frame();
+  press(at({0, 0}));
+  frame();
+  EXPECT_EQ(probe->runTexels, 7843);
+  EXPECT_EQ(probe->runs, 100);
 }
 
 struct EdgeCase {
