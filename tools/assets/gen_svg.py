@@ -1778,6 +1778,61 @@ SPRITES += [
 ]
 
 
+# --- scene 18: bubble wrap ----------------------------------------------------------
+
+def w18_bg():
+    rnd = random.Random(18)
+    dots = [circle(rnd.uniform(0, 1080), rnd.uniform(0, 1920), rnd.uniform(30, 70), WHITE,
+                   fill_opacity=num(rnd.uniform(0.15, 0.35))) for _ in range(26)]
+    return document(1080, 1920, [rect(0, 0, 1080, 1920, 0, "url(#wall18)"), *dots,
+                                 rect(150, 330, 780, 1260, 60, WHITE, fill_opacity=0.3)],
+                    [linear("wall18", [(0, LILAC, 1), (1, BLUSH, 1)], 0, 0, 0, 1920)])
+
+
+def w18_pao(face):
+    shade = SHADE[face]
+    return document(220, 220, [
+        circle(110, 118, 96, shade, INK, 8),
+        circle(110, 106, 96, face, INK, 8),
+        ellipse(80, 72, 34, 22, WHITE, fill_opacity=0.75, transform="rotate(-30 80 72)"),
+        circle(142, 56, 10, WHITE, fill_opacity=0.6),
+    ])
+
+
+def w18_po():
+    rnd = random.Random(181)
+    pts = []
+    for i in range(16):
+        a = math.radians(i * 360 / 16)
+        r = 92 if i % 2 == 0 else rnd.uniform(70, 82)
+        pts.append((110 + r * math.cos(a), 120 + r * 0.62 * math.sin(a)))
+    wrinkles = [path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", GREY_DARK, 6)
+                for x1, y1, x2, y2 in ((60, 110, 100, 128), (120, 100, 160, 124), (84, 144, 130, 150))]
+    return document(220, 220, [path(poly(pts), GREY, INK, 8), *wrinkles])
+
+
+def w18_jing():
+    rays = []
+    for i in range(8):
+        a = math.radians(i * 45)
+        x1, y1 = 150 + 70 * math.cos(a), 150 + 70 * math.sin(a)
+        x2, y2 = 150 + 140 * math.cos(a), 150 + 140 * math.sin(a)
+        rays.append(path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", SUN, 22))
+        rays.append(path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", WHITE, 8))
+    return document(300, 300, rays)
+
+
+SPRITES += [
+    ("Sprite/18/bg", w18_bg, "gen_svg.py"),
+    ("Sprite/18/pao_pink", lambda: w18_pao(PINK), "gen_svg.py"),
+    ("Sprite/18/pao_sky", lambda: w18_pao(SKY), "gen_svg.py"),
+    ("Sprite/18/pao_sun", lambda: w18_pao(SUN), "gen_svg.py"),
+    ("Sprite/18/pao_green", lambda: w18_pao(GREEN), "gen_svg.py"),
+    ("Sprite/18/po", w18_po, "gen_svg.py"),
+    ("Sprite/18/jing", w18_jing, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
