@@ -1833,6 +1833,22 @@ SPRITES += [
 ]
 
 
+# --- scene 16: flowers ---------------------------------------------------------------
+
+def w16_stem():
+    return document(90, 700, [
+        path("M45 30 Q30 260 48 460 T45 700", "none", GREEN_DARK, 16),
+        path("M46 300 Q0 250 8 210 Q52 232 46 300 Z", GREEN, GREEN_DARK, 5),
+        path("M47 430 Q90 380 84 338 Q40 362 47 430 Z", GREEN, GREEN_DARK, 5),
+        ellipse(45, 34, 22, 30, GREEN_LIGHT, stroke=GREEN_DARK, stroke_width=5),
+    ])
+
+
+SPRITES += [
+    ("Sprite/16/stem", w16_stem, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
