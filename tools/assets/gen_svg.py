@@ -1849,6 +1849,30 @@ SPRITES += [
 ]
 
 
+# --- scene 25: mushrooms -------------------------------------------------------------
+
+def w25_bg():
+    rnd = random.Random(25)
+    blades = []
+    for _ in range(70):
+        x, y = rnd.uniform(10, 1070), rnd.uniform(760, 1900)
+        blades.append(path(f"M{num(x - 10)} {num(y)} L{num(x - 4)} {num(y - 26)} L{num(x + 2)} {num(y)} "
+                           f"L{num(x + 8)} {num(y - 20)} L{num(x + 12)} {num(y)} Z", GREEN_DARK, GREEN_DARK, 3))
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        cloud(260, 260, 120, WHITE), cloud(860, 420, 100, WHITE, fill_opacity=0.9),
+        ellipse(200, 720, 520, 160, GREEN_LIGHT), ellipse(900, 700, 480, 150, GREEN_LIGHT),
+        path("M0 740 Q270 640 540 720 T1080 700 L1080 1920 L0 1920 Z", GREEN),
+        rect(0, 1500, 1080, 420, 0, GREEN_DARK, fill_opacity=0.25),
+        *blades,
+    ], [sky_gradient()])
+
+
+SPRITES += [
+    ("Sprite/25/bg", w25_bg, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
