@@ -1873,6 +1873,73 @@ SPRITES += [
 ]
 
 
+# --- scene 20: eggs ------------------------------------------------------------------
+
+EGG20 = "M120 12 C190 12 230 150 230 200 C230 262 182 292 120 292 C58 292 10 262 10 200 C10 150 50 12 120 12 Z"
+EGG20_FACE = "#FFF1D6"
+EGG20_SPOT = "#F2CFA0"
+
+
+def w20_egg(cracked=False):
+    body = [
+        path(EGG20, EGG20_FACE, INK, 9),
+        circle(80, 120, 14, EGG20_SPOT), circle(160, 200, 18, EGG20_SPOT), circle(110, 240, 10, EGG20_SPOT),
+        ellipse(82, 80, 22, 34, WHITE, fill_opacity=0.7, transform="rotate(20 82 80)"),
+    ]
+    if cracked:
+        body.append(path("M28 150 L62 128 L86 160 L116 126 L142 162 L170 130 L196 156 L214 140",
+                         "none", INK, 8))
+        body.append(path("M116 126 L112 96 L128 78", "none", INK, 7))
+    return document(240, 300, body)
+
+
+def w20_shell():
+    rim = "M12 186 L40 152 L68 186 L96 152 L124 186 L152 152 L180 186 L208 152 L229 184"
+    body = rim + " C230 262 182 292 120 292 C58 292 10 262 10 200 Z"
+    return document(240, 300, [
+        path(body, EGG20_FACE, INK, 9),
+        circle(160, 236, 16, EGG20_SPOT), circle(74, 250, 10, EGG20_SPOT),
+    ])
+
+
+def w20_nest():
+    rnd = random.Random(20)
+    straws = []
+    for _ in range(28):
+        x = rnd.uniform(30, 330)
+        y = rnd.uniform(40, 110)
+        straws.append(path(f"M{num(x - 30)} {num(y + rnd.uniform(-8, 8))} Q{num(x)} {num(y - 14)} {num(x + 30)} "
+                           f"{num(y + rnd.uniform(-8, 8))}", "none", "#E3B25B", 6))
+    return document(360, 140, [
+        ellipse(180, 80, 172, 56, BROWN, stroke=INK, stroke_width=8),
+        *straws,
+        ellipse(180, 58, 130, 22, "#7A4A22", fill_opacity=0.5),
+    ])
+
+
+def w20_bg():
+    rnd = random.Random(202)
+    hay = []
+    for _ in range(60):
+        x, y = rnd.uniform(0, 1080), rnd.uniform(900, 1920)
+        hay.append(path(f"M{num(x - 24)} {num(y)} L{num(x + 24)} {num(y - rnd.uniform(-10, 10))}", "none", "#E0B860", 6))
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        cloud(250, 300, 120, WHITE), cloud(850, 520, 90, WHITE, fill_opacity=0.9),
+        path("M0 880 Q270 800 540 860 T1080 840 L1080 1920 L0 1920 Z", "#F6D98A"),
+        *hay,
+    ], [sky_gradient()])
+
+
+SPRITES += [
+    ("Sprite/20/bg", w20_bg, "gen_svg.py"),
+    ("Sprite/20/egg", w20_egg, "gen_svg.py"),
+    ("Sprite/20/liekai", lambda: w20_egg(cracked=True), "gen_svg.py"),
+    ("Sprite/20/ke", w20_shell, "gen_svg.py"),
+    ("Sprite/20/nest", w20_nest, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
