@@ -57,6 +57,17 @@ void DanManager_20::SetClick(Object* click) {
   }
 }
 
+int DanManager_20::HintStep() const {
+  int i = 0;
+  for (const auto& child : object()->children()) {
+    auto* egg = child->getComponent<Dan_20>();
+    if (!egg) continue;
+    if (!egg->iswin) return i;
+    ++i;
+  }
+  return i;
+}
+
 // --- Dan_20 -----------------------------------------------------------------------
 
 void Dan_20::describe(engine::TypeBuilder<Dan_20>& t) {
@@ -120,5 +131,5 @@ void Dongwu_20::Click() {
 
 void Dongwu_20::update() {
   engine::Armature* a = anim.get();
-  if (a && !a->isPlaying()) a->play("hd", 0);
+  if (a && !noIdle_ && !a->isPlaying()) noIdle_ = !a->play("hd", 0);
 }

@@ -49,6 +49,9 @@ class DanManager_20 : public TakeEvent {
   void SetClickOver(engine::Object*) override {}
   void MoveEnd(engine::Object*) override {}
   void FatherUpdate() override {}
+  // The hint points at the first egg still to hatch: its targets are the
+  // eggs in child order.
+  int HintStep() const override;
 
  protected:
   void start() override;
@@ -105,4 +108,7 @@ class Dongwu_20 : public engine::Component {
   void awake() override;
   // Idles with "hd", looped, whenever nothing else plays.
   void update() override;
+
+ private:
+  bool noIdle_ = false;  // "hd" is missing (logged once by the armature): no retry
 };

@@ -17,6 +17,7 @@
 #include "engine/armature.h"
 #include "engine/events.h"
 #include "engine/ui.h"
+#include "framework/idle_hint.h"
 #include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
@@ -178,6 +179,16 @@ TEST_P(EggsOnScreens, MashingAnEggTapsOnTheHayAndASecondFingerHatchOnlyWhatIsTap
   frame();
   EXPECT_TRUE(dan(eggs[0])->ishit);
   EXPECT_FALSE(dan(eggs[1])->ishit) << "the second finger is not the pointer";
+}
+
+TEST_P(EggsOnScreens, TheHintShowsTheFirstEggStillToHatch) {
+  auto* hint = world().findFirst<IdleHint>();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->liveTarget(), eggs[0]);
+  tap(at(eggs[0]));
+  EXPECT_EQ(hint->liveTarget(), eggs[0]) << "cracked, not hatched";
+  tap(at(eggs[0]));
+  EXPECT_EQ(hint->liveTarget(), eggs[1]);
 }
 
 TEST_P(EggsOnScreens, EggsAndTheirAnimalsFitBesideTheBar) {

@@ -32,6 +32,17 @@ void Manager_25::SetClick(Object* click) {
   }
 }
 
+int Manager_25::HintStep() const {
+  int i = 0;
+  for (const auto& child : object()->children()) {
+    auto* mogu = child->getComponent<Mogu_25>();
+    if (!mogu) continue;
+    if (!mogu->isclick) return i;
+    ++i;
+  }
+  return i;
+}
+
 // --- Mogu_25 ----------------------------------------------------------------------
 
 void Mogu_25::describe(engine::TypeBuilder<Mogu_25>& t) {

@@ -28,6 +28,9 @@ class Manager_25 : public TakeEvent {
   void SetClickOver(engine::Object*) override {}
   void MoveEnd(engine::Object*) override {}
   void FatherUpdate() override {}
+  // The hint points at the first sleeping mushroom: its targets are the
+  // mushrooms in child order.
+  int HintStep() const override;
 
  protected:
   // The menu's music stops: the mushrooms bring their own sounds.

@@ -14,6 +14,7 @@
 #include "engine/animator.h"
 #include "engine/events.h"
 #include "engine/ui.h"
+#include "framework/idle_hint.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
 
@@ -111,6 +112,17 @@ TEST_P(Mushrooms, TapsOnTheGrassAndASecondFingerWakeNobodyElse) {
   frame();
   EXPECT_EQ(game->number, 1);
   EXPECT_TRUE(mogu(mushrooms[0])->isclick);
+}
+
+TEST_P(Mushrooms, TheHintShowsTheFirstSleepingMushroom) {
+  auto* hint = world().findFirst<IdleHint>();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->liveTarget(), mushrooms[0]);
+  tap(at(mushrooms[0]));
+  tap(at(mushrooms[2]));
+  EXPECT_EQ(hint->liveTarget(), mushrooms[1]);
+  tap(at(mushrooms[1]));
+  EXPECT_EQ(hint->liveTarget(), mushrooms[3]);
 }
 
 TEST_P(Mushrooms, TheyFitBesideTheBarBeforeAndAfterTheirJumps) {
