@@ -1940,6 +1940,53 @@ SPRITES += [
 ]
 
 
+# --- scene 23: strawberries that run off ---------------------------------------------
+
+SHOE23 = "#FF595E"
+
+
+def w23_bg():
+    rnd = random.Random(23)
+    rows = []
+    for i, y in enumerate((1180, 1420, 1660)):
+        rows.append(ellipse(540, y + 6, 640, 74, "#9A5B2C"))
+        rows.append(ellipse(540, y, 620, 62, "#C8864E"))
+        for _ in range(9):
+            x = rnd.uniform(40, 1040)
+            rows.append(path(f"M{num(x)} {num(y - 10)} q-26 -40 -50 -30 q24 6 50 30 q8 -46 40 -56 "
+                             f"q-26 24 -40 56 Z", GREEN_DARK, GREEN_DARK, 3))
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        sun(900, 230, 90),
+        cloud(240, 300, 120, WHITE), cloud(700, 520, 90, WHITE, fill_opacity=0.9),
+        path("M0 820 Q300 740 560 800 T1080 780 L1080 1920 L0 1920 Z", GREEN_LIGHT),
+        path("M0 960 Q270 900 540 940 T1080 930 L1080 1920 L0 1920 Z", GREEN),
+        *rows,
+    ], [sky_gradient()])
+
+
+def w23_legs(step):
+    """Two little legs with red shoes, running to the right; step 0 strides,
+    step 1 passes the feet."""
+    if step == 0:
+        legs = ["M62 8 L40 70", "M98 8 L122 66"]
+        shoes = [(30, 80), (130, 76)]
+    else:
+        legs = ["M66 8 L74 72", "M94 8 L88 72"]
+        shoes = [(78, 82), (92, 82)]
+    body = [path(d, "none", INK, 12) for d in legs]
+    for x, y in shoes:
+        body.append(path(f"M{num(x - 18)} {num(y)} q0 -16 18 -16 q22 0 26 16 Z", SHOE23, INK, 6))
+    return document(160, 100, body)
+
+
+SPRITES += [
+    ("Sprite/23/bg", w23_bg, "gen_svg.py"),
+    ("Sprite/23/tui1", lambda: w23_legs(0), "gen_svg.py"),
+    ("Sprite/23/tui2", lambda: w23_legs(1), "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
