@@ -1987,6 +1987,51 @@ SPRITES += [
 ]
 
 
+# --- scene 30: the fruit tree ---------------------------------------------------------
+
+def w30_bg():
+    rnd = random.Random(30)
+    tufts = []
+    for _ in range(50):
+        x, y = rnd.uniform(10, 1070), rnd.uniform(1300, 1900)
+        tufts.append(path(f"M{num(x - 10)} {num(y)} L{num(x - 4)} {num(y - 24)} L{num(x + 2)} {num(y)} "
+                          f"L{num(x + 8)} {num(y - 18)} L{num(x + 12)} {num(y)} Z", GREEN_DARK, GREEN_DARK, 3))
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        cloud(200, 260, 110, WHITE), cloud(880, 380, 90, WHITE, fill_opacity=0.9),
+        path("M0 1180 Q300 1100 560 1160 T1080 1140 L1080 1920 L0 1920 Z", GREEN_LIGHT),
+        path("M0 1300 Q270 1250 540 1290 T1080 1280 L1080 1920 L0 1920 Z", GREEN),
+        *tufts,
+    ], [sky_gradient()])
+
+
+def w30_tree(shaking=False):
+    trunk = path("M440 1300 C452 1100 456 900 470 700 L530 700 C544 900 548 1100 560 1300 Z", BROWN, INK, 10)
+    blobs = [(500, 300, 260), (280, 420, 210), (720, 420, 210), (360, 600, 200), (640, 600, 200),
+             (500, 520, 230), (200, 620, 150), (800, 620, 150)]
+    canopy = [circle(x, y, r + 10, INK) for x, y, r in blobs]
+    canopy += [circle(x, y, r, GREEN) for x, y, r in blobs]
+    canopy += [circle(x - r * 0.3, y - r * 0.35, r * 0.35, GREEN_LIGHT, fill_opacity=0.5) for x, y, r in blobs[:3]]
+    body = [trunk]
+    if shaking:
+        body.append(group(canopy, transform="rotate(-4 500 700)"))
+        for x, y, a in ((90, 420, -30), (910, 380, 30), (60, 640, -20), (940, 620, 20)):
+            body.append(path(f"M{x} {y} q{-a} 60 0 120", "none", INK, 9, opacity=0.6))
+        for x, y in ((260, 860), (760, 900), (420, 1000)):
+            body.append(ellipse(x, y, 26, 14, GREEN, stroke=INK, stroke_width=5, transform=f"rotate(30 {x} {y})"))
+    else:
+        body.append(group(canopy))
+    return document(1000, 1300, body)
+
+
+SPRITES += [
+    ("Sprite/30/bg", w30_bg, "gen_svg.py"),
+    ("Sprite/30/tree", w30_tree, "gen_svg.py"),
+    ("Sprite/30/tree_shake", lambda: w30_tree(shaking=True), "gen_svg.py"),
+    ("Sprite/30/tui1", lambda: w23_legs(0), "gen_svg.py"),
+    ("Sprite/30/tui2", lambda: w23_legs(1), "gen_svg.py"),
+]
+
 def main(argv):
     check = "--check" in argv
     stale = []
