@@ -2032,6 +2032,54 @@ SPRITES += [
     ("Sprite/30/tui2", lambda: w23_legs(1), "gen_svg.py"),
 ]
 
+# --- scene 29: vegetables in holes ------------------------------------------------------
+
+SOIL29 = "#8A5A34"
+SOIL29_DARK = "#4A2E1A"
+
+
+def w29_bg():
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        sun(880, 330, 90),
+        cloud(420, 330, 120, WHITE), cloud(160, 560, 80, WHITE, fill_opacity=0.9),
+        path("M0 640 Q300 560 560 620 T1080 600 L1080 1920 L0 1920 Z", GREEN_LIGHT),
+    ], [sky_gradient()])
+
+
+def w29_ground(seed, top_colour, body_colour):
+    """A strip of ground 1440 wide whose wavy top edge hides what stands
+    behind it; tufts of grass along the edge."""
+    rnd = random.Random(seed)
+    tufts = []
+    for _ in range(26):
+        x, y = rnd.uniform(10, 1430), rnd.uniform(40, 260)
+        tufts.append(path(f"M{num(x - 10)} {num(y)} L{num(x - 4)} {num(y - 24)} L{num(x + 2)} {num(y)} "
+                          f"L{num(x + 8)} {num(y - 18)} L{num(x + 12)} {num(y)} Z", GREEN_DARK, GREEN_DARK, 3))
+    return document(1440, 1200, [
+        path("M0 24 Q180 0 360 20 T720 18 T1080 22 T1440 16 L1440 1200 L0 1200 Z", body_colour),
+        path("M0 24 Q180 0 360 20 T720 18 T1080 22 T1440 16", "none", top_colour, 14),
+        *tufts,
+    ])
+
+
+def w29_hole():
+    return document(280, 300, [
+        ellipse(140, 150, 132, 46, SOIL29, stroke=INK, stroke_width=8),
+        ellipse(140, 156, 104, 30, SOIL29_DARK),
+    ])
+
+
+SPRITES += [
+    ("Sprite/29/bg", w29_bg, "gen_svg.py"),
+    ("Sprite/29/ground_back", lambda: w29_ground(290, GREEN_DARK, GREEN_LIGHT), "gen_svg.py"),
+    ("Sprite/29/ground_mid", lambda: w29_ground(291, GREEN_DARK, GREEN), "gen_svg.py"),
+    ("Sprite/29/ground_front", lambda: w29_ground(292, GREEN_DARK, "#4FB852"), "gen_svg.py"),
+    ("Sprite/29/hole", w29_hole, "gen_svg.py"),
+    ("Sprite/29/tui1", lambda: w23_legs(0), "gen_svg.py"),
+    ("Sprite/29/tui2", lambda: w23_legs(1), "gen_svg.py"),
+]
+
 def main(argv):
     check = "--check" in argv
     stale = []
