@@ -2205,6 +2205,71 @@ def w07_jidan_pi():
         *speckles(72, 60, inside, "#B8895A", 4, 10, 0.8),
         path("M90 330 L140 300 L170 350 L220 310 L260 360 L300 320 L340 360 L390 310 L430 350",
              "none", "#C9A877", 6),
+]
+
+# --- scene 18: bubble wrap ----------------------------------------------------------
+
+def w18_bg():
+    rnd = random.Random(18)
+    dots = [circle(rnd.uniform(0, 1080), rnd.uniform(0, 1920), rnd.uniform(30, 70), WHITE,
+                   fill_opacity=num(rnd.uniform(0.15, 0.35))) for _ in range(26)]
+    return document(1080, 1920, [rect(0, 0, 1080, 1920, 0, "url(#wall18)"), *dots,
+                                 rect(150, 330, 780, 1260, 60, WHITE, fill_opacity=0.3)],
+                    [linear("wall18", [(0, LILAC, 1), (1, BLUSH, 1)], 0, 0, 0, 1920)])
+
+
+def w18_pao(face):
+    shade = SHADE[face]
+    return document(220, 220, [
+        circle(110, 118, 96, shade, INK, 8),
+        circle(110, 106, 96, face, INK, 8),
+        ellipse(80, 72, 34, 22, WHITE, fill_opacity=0.75, transform="rotate(-30 80 72)"),
+        circle(142, 56, 10, WHITE, fill_opacity=0.6),
+    ])
+
+
+def w18_po():
+    rnd = random.Random(181)
+    pts = []
+    for i in range(16):
+        a = math.radians(i * 360 / 16)
+        r = 92 if i % 2 == 0 else rnd.uniform(70, 82)
+        pts.append((110 + r * math.cos(a), 120 + r * 0.62 * math.sin(a)))
+    wrinkles = [path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", GREY_DARK, 6)
+                for x1, y1, x2, y2 in ((60, 110, 100, 128), (120, 100, 160, 124), (84, 144, 130, 150))]
+    return document(220, 220, [path(poly(pts), GREY, INK, 8), *wrinkles])
+
+
+def w18_jing():
+    rays = []
+    for i in range(8):
+        a = math.radians(i * 45)
+        x1, y1 = 150 + 70 * math.cos(a), 150 + 70 * math.sin(a)
+        x2, y2 = 150 + 140 * math.cos(a), 150 + 140 * math.sin(a)
+        rays.append(path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", SUN, 22))
+        rays.append(path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", WHITE, 8))
+    return document(300, 300, rays)
+
+
+SPRITES += [
+    ("Sprite/18/bg", w18_bg, "gen_svg.py"),
+    ("Sprite/18/pao_pink", lambda: w18_pao(PINK), "gen_svg.py"),
+    ("Sprite/18/pao_sky", lambda: w18_pao(SKY), "gen_svg.py"),
+    ("Sprite/18/pao_sun", lambda: w18_pao(SUN), "gen_svg.py"),
+    ("Sprite/18/pao_green", lambda: w18_pao(GREEN), "gen_svg.py"),
+    ("Sprite/18/po", w18_po, "gen_svg.py"),
+    ("Sprite/18/jing", w18_jing, "gen_svg.py"),
+]
+
+
+# --- scene 16: flowers ---------------------------------------------------------------
+
+def w16_stem():
+    return document(90, 700, [
+        path("M45 30 Q30 260 48 460 T45 700", "none", GREEN_DARK, 16),
+        path("M46 300 Q0 250 8 210 Q52 232 46 300 Z", GREEN, GREEN_DARK, 5),
+        path("M47 430 Q90 380 84 338 Q40 362 47 430 Z", GREEN, GREEN_DARK, 5),
+        ellipse(45, 34, 22, 30, GREEN_LIGHT, stroke=GREEN_DARK, stroke_width=5),
     ])
 
 
@@ -2309,6 +2374,230 @@ def w22_iron():
         path("M110 60 Q110 10 170 10 L260 10 Q300 10 300 60", "none", INK, 18),
         circle(200, 150, 22, WHITE, INK, 6),
         ellipse(110, 150, 30, 14, WHITE, fill_opacity=0.4),
+]
+
+    ("Sprite/16/stem", w16_stem, "gen_svg.py"),
+]
+
+
+# --- scene 25: mushrooms -------------------------------------------------------------
+
+def w25_bg():
+    rnd = random.Random(25)
+    blades = []
+    for _ in range(70):
+        x, y = rnd.uniform(10, 1070), rnd.uniform(760, 1900)
+        blades.append(path(f"M{num(x - 10)} {num(y)} L{num(x - 4)} {num(y - 26)} L{num(x + 2)} {num(y)} "
+                           f"L{num(x + 8)} {num(y - 20)} L{num(x + 12)} {num(y)} Z", GREEN_DARK, GREEN_DARK, 3))
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        cloud(260, 260, 120, WHITE), cloud(860, 420, 100, WHITE, fill_opacity=0.9),
+        ellipse(200, 720, 520, 160, GREEN_LIGHT), ellipse(900, 700, 480, 150, GREEN_LIGHT),
+        path("M0 740 Q270 640 540 720 T1080 700 L1080 1920 L0 1920 Z", GREEN),
+        rect(0, 1500, 1080, 420, 0, GREEN_DARK, fill_opacity=0.25),
+        *blades,
+    ], [sky_gradient()])
+
+
+SPRITES += [
+    ("Sprite/25/bg", w25_bg, "gen_svg.py"),
+]
+
+
+# --- scene 20: eggs ------------------------------------------------------------------
+
+EGG20 = "M120 12 C190 12 230 150 230 200 C230 262 182 292 120 292 C58 292 10 262 10 200 C10 150 50 12 120 12 Z"
+EGG20_FACE = "#FFF1D6"
+EGG20_SPOT = "#F2CFA0"
+
+
+def w20_egg(cracked=False):
+    body = [
+        path(EGG20, EGG20_FACE, INK, 9),
+        circle(80, 120, 14, EGG20_SPOT), circle(160, 200, 18, EGG20_SPOT), circle(110, 240, 10, EGG20_SPOT),
+        ellipse(82, 80, 22, 34, WHITE, fill_opacity=0.7, transform="rotate(20 82 80)"),
+    ]
+    if cracked:
+        body.append(path("M28 150 L62 128 L86 160 L116 126 L142 162 L170 130 L196 156 L214 140",
+                         "none", INK, 8))
+        body.append(path("M116 126 L112 96 L128 78", "none", INK, 7))
+    return document(240, 300, body)
+
+
+def w20_shell():
+    rim = "M12 186 L40 152 L68 186 L96 152 L124 186 L152 152 L180 186 L208 152 L229 184"
+    body = rim + " C230 262 182 292 120 292 C58 292 10 262 10 200 Z"
+    return document(240, 300, [
+        path(body, EGG20_FACE, INK, 9),
+        circle(160, 236, 16, EGG20_SPOT), circle(74, 250, 10, EGG20_SPOT),
+    ])
+
+
+def w20_nest():
+    rnd = random.Random(20)
+    straws = []
+    for _ in range(28):
+        x = rnd.uniform(30, 330)
+        y = rnd.uniform(40, 110)
+        straws.append(path(f"M{num(x - 30)} {num(y + rnd.uniform(-8, 8))} Q{num(x)} {num(y - 14)} {num(x + 30)} "
+                           f"{num(y + rnd.uniform(-8, 8))}", "none", "#E3B25B", 6))
+    return document(360, 140, [
+        ellipse(180, 80, 172, 56, BROWN, stroke=INK, stroke_width=8),
+        *straws,
+        ellipse(180, 58, 130, 22, "#7A4A22", fill_opacity=0.5),
+    ])
+
+
+def w20_bg():
+    rnd = random.Random(202)
+    hay = []
+    for _ in range(60):
+        x, y = rnd.uniform(0, 1080), rnd.uniform(900, 1920)
+        hay.append(path(f"M{num(x - 24)} {num(y)} L{num(x + 24)} {num(y - rnd.uniform(-10, 10))}", "none", "#E0B860", 6))
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        cloud(250, 300, 120, WHITE), cloud(850, 520, 90, WHITE, fill_opacity=0.9),
+        path("M0 880 Q270 800 540 860 T1080 840 L1080 1920 L0 1920 Z", "#F6D98A"),
+        *hay,
+    ], [sky_gradient()])
+
+
+SPRITES += [
+    ("Sprite/20/bg", w20_bg, "gen_svg.py"),
+    ("Sprite/20/egg", w20_egg, "gen_svg.py"),
+    ("Sprite/20/liekai", lambda: w20_egg(cracked=True), "gen_svg.py"),
+    ("Sprite/20/ke", w20_shell, "gen_svg.py"),
+    ("Sprite/20/nest", w20_nest, "gen_svg.py"),
+]
+
+
+# --- scene 23: strawberries that run off ---------------------------------------------
+
+SHOE23 = "#FF595E"
+
+
+def w23_bg():
+    rnd = random.Random(23)
+    rows = []
+    for i, y in enumerate((1180, 1420, 1660)):
+        rows.append(ellipse(540, y + 6, 640, 74, "#9A5B2C"))
+        rows.append(ellipse(540, y, 620, 62, "#C8864E"))
+        for _ in range(9):
+            x = rnd.uniform(40, 1040)
+            rows.append(path(f"M{num(x)} {num(y - 10)} q-26 -40 -50 -30 q24 6 50 30 q8 -46 40 -56 "
+                             f"q-26 24 -40 56 Z", GREEN_DARK, GREEN_DARK, 3))
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        sun(900, 230, 90),
+        cloud(240, 300, 120, WHITE), cloud(700, 520, 90, WHITE, fill_opacity=0.9),
+        path("M0 820 Q300 740 560 800 T1080 780 L1080 1920 L0 1920 Z", GREEN_LIGHT),
+        path("M0 960 Q270 900 540 940 T1080 930 L1080 1920 L0 1920 Z", GREEN),
+        *rows,
+    ], [sky_gradient()])
+
+
+def w23_legs(step):
+    """Two little legs with red shoes, running to the right; step 0 strides,
+    step 1 passes the feet."""
+    if step == 0:
+        legs = ["M62 8 L40 70", "M98 8 L122 66"]
+        shoes = [(30, 80), (130, 76)]
+    else:
+        legs = ["M66 8 L74 72", "M94 8 L88 72"]
+        shoes = [(78, 82), (92, 82)]
+    body = [path(d, "none", INK, 12) for d in legs]
+    for x, y in shoes:
+        body.append(path(f"M{num(x - 18)} {num(y)} q0 -16 18 -16 q22 0 26 16 Z", SHOE23, INK, 6))
+    return document(160, 100, body)
+
+
+SPRITES += [
+    ("Sprite/23/bg", w23_bg, "gen_svg.py"),
+    ("Sprite/23/tui1", lambda: w23_legs(0), "gen_svg.py"),
+    ("Sprite/23/tui2", lambda: w23_legs(1), "gen_svg.py"),
+]
+
+
+# --- scene 30: the fruit tree ---------------------------------------------------------
+
+def w30_bg():
+    rnd = random.Random(30)
+    tufts = []
+    for _ in range(50):
+        x, y = rnd.uniform(10, 1070), rnd.uniform(1300, 1900)
+        tufts.append(path(f"M{num(x - 10)} {num(y)} L{num(x - 4)} {num(y - 24)} L{num(x + 2)} {num(y)} "
+                          f"L{num(x + 8)} {num(y - 18)} L{num(x + 12)} {num(y)} Z", GREEN_DARK, GREEN_DARK, 3))
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        cloud(200, 260, 110, WHITE), cloud(880, 380, 90, WHITE, fill_opacity=0.9),
+        path("M0 1180 Q300 1100 560 1160 T1080 1140 L1080 1920 L0 1920 Z", GREEN_LIGHT),
+        path("M0 1300 Q270 1250 540 1290 T1080 1280 L1080 1920 L0 1920 Z", GREEN),
+        *tufts,
+    ], [sky_gradient()])
+
+
+def w30_tree(shaking=False):
+    trunk = path("M440 1300 C452 1100 456 900 470 700 L530 700 C544 900 548 1100 560 1300 Z", BROWN, INK, 10)
+    blobs = [(500, 300, 260), (280, 420, 210), (720, 420, 210), (360, 600, 200), (640, 600, 200),
+             (500, 520, 230), (200, 620, 150), (800, 620, 150)]
+    canopy = [circle(x, y, r + 10, INK) for x, y, r in blobs]
+    canopy += [circle(x, y, r, GREEN) for x, y, r in blobs]
+    canopy += [circle(x - r * 0.3, y - r * 0.35, r * 0.35, GREEN_LIGHT, fill_opacity=0.5) for x, y, r in blobs[:3]]
+    body = [trunk]
+    if shaking:
+        body.append(group(canopy, transform="rotate(-4 500 700)"))
+        for x, y, a in ((90, 420, -30), (910, 380, 30), (60, 640, -20), (940, 620, 20)):
+            body.append(path(f"M{x} {y} q{-a} 60 0 120", "none", INK, 9, opacity=0.6))
+        for x, y in ((260, 860), (760, 900), (420, 1000)):
+            body.append(ellipse(x, y, 26, 14, GREEN, stroke=INK, stroke_width=5, transform=f"rotate(30 {x} {y})"))
+    else:
+        body.append(group(canopy))
+    return document(1000, 1300, body)
+
+
+SPRITES += [
+    ("Sprite/30/bg", w30_bg, "gen_svg.py"),
+    ("Sprite/30/tree", w30_tree, "gen_svg.py"),
+    ("Sprite/30/tree_shake", lambda: w30_tree(shaking=True), "gen_svg.py"),
+    ("Sprite/30/tui1", lambda: w23_legs(0), "gen_svg.py"),
+    ("Sprite/30/tui2", lambda: w23_legs(1), "gen_svg.py"),
+]
+
+# --- scene 29: vegetables in holes ------------------------------------------------------
+
+SOIL29 = "#8A5A34"
+SOIL29_DARK = "#4A2E1A"
+
+
+def w29_bg():
+    return document(1080, 1920, [
+        rect(0, 0, 1080, 1920, 0, "url(#sky)"),
+        sun(880, 330, 90),
+        cloud(420, 330, 120, WHITE), cloud(160, 560, 80, WHITE, fill_opacity=0.9),
+        path("M0 640 Q300 560 560 620 T1080 600 L1080 1920 L0 1920 Z", GREEN_LIGHT),
+    ], [sky_gradient()])
+
+
+def w29_ground(seed, top_colour, body_colour):
+    """A strip of ground 1440 wide whose wavy top edge hides what stands
+    behind it; tufts of grass along the edge."""
+    rnd = random.Random(seed)
+    tufts = []
+    for _ in range(26):
+        x, y = rnd.uniform(10, 1430), rnd.uniform(40, 260)
+        tufts.append(path(f"M{num(x - 10)} {num(y)} L{num(x - 4)} {num(y - 24)} L{num(x + 2)} {num(y)} "
+                          f"L{num(x + 8)} {num(y - 18)} L{num(x + 12)} {num(y)} Z", GREEN_DARK, GREEN_DARK, 3))
+    return document(1440, 1200, [
+        path("M0 24 Q180 0 360 20 T720 18 T1080 22 T1440 16 L1440 1200 L0 1200 Z", body_colour),
+        path("M0 24 Q180 0 360 20 T720 18 T1080 22 T1440 16", "none", top_colour, 14),
+        *tufts,
+    ])
+
+
+def w29_hole():
+    return document(280, 300, [
+        ellipse(140, 150, 132, 46, SOIL29, stroke=INK, stroke_width=8),
+        ellipse(140, 156, 104, 30, SOIL29_DARK),
     ])
 
 
@@ -2323,6 +2612,17 @@ SPRITES += [
     ("Sprite/22/duanku_zhe", lambda: w22_crumpled(W22_SHORTS, 700, 560, GREEN, 3), "gen_svg.py"),
 ]
 
+
+]
+
+    ("Sprite/29/bg", w29_bg, "gen_svg.py"),
+    ("Sprite/29/ground_back", lambda: w29_ground(290, GREEN_DARK, GREEN_LIGHT), "gen_svg.py"),
+    ("Sprite/29/ground_mid", lambda: w29_ground(291, GREEN_DARK, GREEN), "gen_svg.py"),
+    ("Sprite/29/ground_front", lambda: w29_ground(292, GREEN_DARK, "#4FB852"), "gen_svg.py"),
+    ("Sprite/29/hole", w29_hole, "gen_svg.py"),
+    ("Sprite/29/tui1", lambda: w23_legs(0), "gen_svg.py"),
+    ("Sprite/29/tui2", lambda: w23_legs(1), "gen_svg.py"),
+]
 
 def main(argv):
     check = "--check" in argv
