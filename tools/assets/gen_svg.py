@@ -2205,71 +2205,6 @@ def w07_jidan_pi():
         *speckles(72, 60, inside, "#B8895A", 4, 10, 0.8),
         path("M90 330 L140 300 L170 350 L220 310 L260 360 L300 320 L340 360 L390 310 L430 350",
              "none", "#C9A877", 6),
-]
-
-# --- scene 18: bubble wrap ----------------------------------------------------------
-
-def w18_bg():
-    rnd = random.Random(18)
-    dots = [circle(rnd.uniform(0, 1080), rnd.uniform(0, 1920), rnd.uniform(30, 70), WHITE,
-                   fill_opacity=num(rnd.uniform(0.15, 0.35))) for _ in range(26)]
-    return document(1080, 1920, [rect(0, 0, 1080, 1920, 0, "url(#wall18)"), *dots,
-                                 rect(150, 330, 780, 1260, 60, WHITE, fill_opacity=0.3)],
-                    [linear("wall18", [(0, LILAC, 1), (1, BLUSH, 1)], 0, 0, 0, 1920)])
-
-
-def w18_pao(face):
-    shade = SHADE[face]
-    return document(220, 220, [
-        circle(110, 118, 96, shade, INK, 8),
-        circle(110, 106, 96, face, INK, 8),
-        ellipse(80, 72, 34, 22, WHITE, fill_opacity=0.75, transform="rotate(-30 80 72)"),
-        circle(142, 56, 10, WHITE, fill_opacity=0.6),
-    ])
-
-
-def w18_po():
-    rnd = random.Random(181)
-    pts = []
-    for i in range(16):
-        a = math.radians(i * 360 / 16)
-        r = 92 if i % 2 == 0 else rnd.uniform(70, 82)
-        pts.append((110 + r * math.cos(a), 120 + r * 0.62 * math.sin(a)))
-    wrinkles = [path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", GREY_DARK, 6)
-                for x1, y1, x2, y2 in ((60, 110, 100, 128), (120, 100, 160, 124), (84, 144, 130, 150))]
-    return document(220, 220, [path(poly(pts), GREY, INK, 8), *wrinkles])
-
-
-def w18_jing():
-    rays = []
-    for i in range(8):
-        a = math.radians(i * 45)
-        x1, y1 = 150 + 70 * math.cos(a), 150 + 70 * math.sin(a)
-        x2, y2 = 150 + 140 * math.cos(a), 150 + 140 * math.sin(a)
-        rays.append(path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", SUN, 22))
-        rays.append(path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", WHITE, 8))
-    return document(300, 300, rays)
-
-
-SPRITES += [
-    ("Sprite/18/bg", w18_bg, "gen_svg.py"),
-    ("Sprite/18/pao_pink", lambda: w18_pao(PINK), "gen_svg.py"),
-    ("Sprite/18/pao_sky", lambda: w18_pao(SKY), "gen_svg.py"),
-    ("Sprite/18/pao_sun", lambda: w18_pao(SUN), "gen_svg.py"),
-    ("Sprite/18/pao_green", lambda: w18_pao(GREEN), "gen_svg.py"),
-    ("Sprite/18/po", w18_po, "gen_svg.py"),
-    ("Sprite/18/jing", w18_jing, "gen_svg.py"),
-]
-
-
-# --- scene 16: flowers ---------------------------------------------------------------
-
-def w16_stem():
-    return document(90, 700, [
-        path("M45 30 Q30 260 48 460 T45 700", "none", GREEN_DARK, 16),
-        path("M46 300 Q0 250 8 210 Q52 232 46 300 Z", GREEN, GREEN_DARK, 5),
-        path("M47 430 Q90 380 84 338 Q40 362 47 430 Z", GREEN, GREEN_DARK, 5),
-        ellipse(45, 34, 22, 30, GREEN_LIGHT, stroke=GREEN_DARK, stroke_width=5),
     ])
 
 
@@ -2374,8 +2309,88 @@ def w22_iron():
         path("M110 60 Q110 10 170 10 L260 10 Q300 10 300 60", "none", INK, 18),
         circle(200, 150, 22, WHITE, INK, 6),
         ellipse(110, 150, 30, 14, WHITE, fill_opacity=0.4),
+    ])
+
+
+SPRITES += [
+    ("Sprite/22/bg", w22_bg, "gen_svg.py"),
+    ("Sprite/22/iron", w22_iron, "gen_svg.py"),
+    ("Sprite/22/txu", w22_tshirt, "gen_svg.py"),
+    ("Sprite/22/txu_zhe", lambda: w22_crumpled(W22_TSHIRT, 760, 680, BLUE, 1), "gen_svg.py"),
+    ("Sprite/22/qunzi", w22_dress, "gen_svg.py"),
+    ("Sprite/22/qunzi_zhe", lambda: w22_crumpled(W22_DRESS, 640, 760, PINK, 2), "gen_svg.py"),
+    ("Sprite/22/duanku", w22_shorts, "gen_svg.py"),
+    ("Sprite/22/duanku_zhe", lambda: w22_crumpled(W22_SHORTS, 700, 560, GREEN, 3), "gen_svg.py"),
 ]
 
+
+# --- scene 18: bubble wrap ----------------------------------------------------------
+
+def w18_bg():
+    rnd = random.Random(18)
+    dots = [circle(rnd.uniform(0, 1080), rnd.uniform(0, 1920), rnd.uniform(30, 70), WHITE,
+                   fill_opacity=num(rnd.uniform(0.15, 0.35))) for _ in range(26)]
+    return document(1080, 1920, [rect(0, 0, 1080, 1920, 0, "url(#wall18)"), *dots,
+                                 rect(150, 330, 780, 1260, 60, WHITE, fill_opacity=0.3)],
+                    [linear("wall18", [(0, LILAC, 1), (1, BLUSH, 1)], 0, 0, 0, 1920)])
+
+
+def w18_pao(face):
+    shade = SHADE[face]
+    return document(220, 220, [
+        circle(110, 118, 96, shade, INK, 8),
+        circle(110, 106, 96, face, INK, 8),
+        ellipse(80, 72, 34, 22, WHITE, fill_opacity=0.75, transform="rotate(-30 80 72)"),
+        circle(142, 56, 10, WHITE, fill_opacity=0.6),
+    ])
+
+
+def w18_po():
+    rnd = random.Random(181)
+    pts = []
+    for i in range(16):
+        a = math.radians(i * 360 / 16)
+        r = 92 if i % 2 == 0 else rnd.uniform(70, 82)
+        pts.append((110 + r * math.cos(a), 120 + r * 0.62 * math.sin(a)))
+    wrinkles = [path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", GREY_DARK, 6)
+                for x1, y1, x2, y2 in ((60, 110, 100, 128), (120, 100, 160, 124), (84, 144, 130, 150))]
+    return document(220, 220, [path(poly(pts), GREY, INK, 8), *wrinkles])
+
+
+def w18_jing():
+    rays = []
+    for i in range(8):
+        a = math.radians(i * 45)
+        x1, y1 = 150 + 70 * math.cos(a), 150 + 70 * math.sin(a)
+        x2, y2 = 150 + 140 * math.cos(a), 150 + 140 * math.sin(a)
+        rays.append(path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", SUN, 22))
+        rays.append(path(f"M{num(x1)} {num(y1)} L{num(x2)} {num(y2)}", "none", WHITE, 8))
+    return document(300, 300, rays)
+
+
+SPRITES += [
+    ("Sprite/18/bg", w18_bg, "gen_svg.py"),
+    ("Sprite/18/pao_pink", lambda: w18_pao(PINK), "gen_svg.py"),
+    ("Sprite/18/pao_sky", lambda: w18_pao(SKY), "gen_svg.py"),
+    ("Sprite/18/pao_sun", lambda: w18_pao(SUN), "gen_svg.py"),
+    ("Sprite/18/pao_green", lambda: w18_pao(GREEN), "gen_svg.py"),
+    ("Sprite/18/po", w18_po, "gen_svg.py"),
+    ("Sprite/18/jing", w18_jing, "gen_svg.py"),
+]
+
+
+# --- scene 16: flowers ---------------------------------------------------------------
+
+def w16_stem():
+    return document(90, 700, [
+        path("M45 30 Q30 260 48 460 T45 700", "none", GREEN_DARK, 16),
+        path("M46 300 Q0 250 8 210 Q52 232 46 300 Z", GREEN, GREEN_DARK, 5),
+        path("M47 430 Q90 380 84 338 Q40 362 47 430 Z", GREEN, GREEN_DARK, 5),
+        ellipse(45, 34, 22, 30, GREEN_LIGHT, stroke=GREEN_DARK, stroke_width=5),
+    ])
+
+
+SPRITES += [
     ("Sprite/16/stem", w16_stem, "gen_svg.py"),
 ]
 
@@ -2563,6 +2578,7 @@ SPRITES += [
     ("Sprite/30/tui2", lambda: w23_legs(1), "gen_svg.py"),
 ]
 
+
 # --- scene 29: vegetables in holes ------------------------------------------------------
 
 SOIL29 = "#8A5A34"
@@ -2602,19 +2618,6 @@ def w29_hole():
 
 
 SPRITES += [
-    ("Sprite/22/bg", w22_bg, "gen_svg.py"),
-    ("Sprite/22/iron", w22_iron, "gen_svg.py"),
-    ("Sprite/22/txu", w22_tshirt, "gen_svg.py"),
-    ("Sprite/22/txu_zhe", lambda: w22_crumpled(W22_TSHIRT, 760, 680, BLUE, 1), "gen_svg.py"),
-    ("Sprite/22/qunzi", w22_dress, "gen_svg.py"),
-    ("Sprite/22/qunzi_zhe", lambda: w22_crumpled(W22_DRESS, 640, 760, PINK, 2), "gen_svg.py"),
-    ("Sprite/22/duanku", w22_shorts, "gen_svg.py"),
-    ("Sprite/22/duanku_zhe", lambda: w22_crumpled(W22_SHORTS, 700, 560, GREEN, 3), "gen_svg.py"),
-]
-
-
-]
-
     ("Sprite/29/bg", w29_bg, "gen_svg.py"),
     ("Sprite/29/ground_back", lambda: w29_ground(290, GREEN_DARK, GREEN_LIGHT), "gen_svg.py"),
     ("Sprite/29/ground_mid", lambda: w29_ground(291, GREEN_DARK, GREEN), "gen_svg.py"),
@@ -2623,6 +2626,7 @@ SPRITES += [
     ("Sprite/29/tui1", lambda: w23_legs(0), "gen_svg.py"),
     ("Sprite/29/tui2", lambda: w23_legs(1), "gen_svg.py"),
 ]
+
 
 def main(argv):
     check = "--check" in argv
