@@ -260,14 +260,12 @@ TEST_P(WinBurst, IsManyLargeBrightParticles) {
   EXPECT_GE(bigBrightParticles(54), 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, WinBurst,
-                         ::testing::Values(WinCase{"01", true, 0}, WinCase{"06", true, 0},
-                                           WinCase{"08", true, 0}, WinCase{"17", true, 0},
-                                           WinCase{"18", true, 0}, WinCase{"20", true, 0},
-                                           WinCase{"25", true, 0}, WinCase{"21", true, 0},
-                                           WinCase{"24", true, 0}, WinCase{"27", true, 0},
-                                           WinCase{"21", false, 3}, WinCase{"26", false, 1},
-                                           WinCase{"27", false, 3}, WinCase{"07", false, 2},
-                                           WinCase{"22", false, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Games, WinBurst,
+    ::testing::Values(WinCase{"01", true, 0}, WinCase{"06", true, 0}, WinCase{"08", true, 0},
+                      WinCase{"17", true, 0}, WinCase{"18", true, 0}, WinCase{"20", true, 0},
+                      WinCase{"25", true, 0}, WinCase{"21", true, 0}, WinCase{"24", true, 0},
+                      WinCase{"27", true, 0}, WinCase{"21", false, 3}, WinCase{"26", false, 1},
+                      WinCase{"27", false, 3}, WinCase{"07", false, 2}, WinCase{"22", false, 2}));
 
 }  // namespace
