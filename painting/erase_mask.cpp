@@ -47,8 +47,11 @@ void EraseMask::start() {
 }
 
 void EraseMask::ensureSetUp() {
-  if (setUp_) return;
-  setUp_ = true;
+  if (!setUp_) SetTexture();
+}
+
+void EraseMask::checkValues() {
+  checked_ = true;
   if (brushSize <= 0) {
     engine::logWarning("{}: brushSize {} must be positive; using {}", where(), brushSize,
                        kDefaultBrushSize);
@@ -59,10 +62,10 @@ void EraseMask::ensureSetUp() {
     radius = 12;
   }
   if (!uiTex) uiTex.reset(getComponent<engine::RawImage>());
-  SetTexture();
 }
 
 void EraseMask::SetTexture(std::shared_ptr<engine::Texture> picture) {
+  if (!checked_) checkValues();
   setUp_ = true;
   cancelInvoke("Tick");
   engine::RawImage* image = uiTex.get();

@@ -90,6 +90,8 @@ class EraseMask : public engine::Component, public engine::PointerHandler {
  private:
   // Sets the cover up on first need: at start, or at a press that comes first.
   void ensureSetUp();
+  // Scene values that cannot work are reported and replaced, once.
+  void checkValues();
   // The timer's step: the coverage, then the next step while unfinished.
   void Tick();
   // The point of the picture under a screen point, texel units from its centre.
@@ -98,4 +100,5 @@ class EraseMask : public engine::Component, public engine::PointerHandler {
 
   double opaqueShare_ = 0;
   bool setUp_ = false;
+  bool checked_ = false;
 };

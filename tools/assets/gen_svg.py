@@ -1778,6 +1778,177 @@ SPRITES += [
 ]
 
 
+
+# --- scene 39: the hidden animal, scene 02: the house puzzle, scene 44: the wand ---
+
+FARM_W, FARM_H = 1440, 2400
+CARD = 860       # the picture frame on the barn wall
+COVER = 760      # the cover is scratched texel by texel: drawn at its shown size
+
+
+def farm_bg():
+    """Scene 39: a red barn wall under a blue sky, a meadow and a fence."""
+    body = [rect(0, 0, FARM_W, FARM_H, 0, "url(#farmsky)")]
+    body.append(circle(1180, 300, 120, SUN))
+    for cx, cy in ((260, 260), (620, 180)):
+        body += [ellipse(cx, cy, 130, 56, WHITE), ellipse(cx + 70, cy - 30, 80, 56, WHITE)]
+    # The barn wall with its planks and a white trim.
+    body.append(rect(60, 420, FARM_W - 120, 1480, 30, RED, INK, 8))
+    for x in range(150, FARM_W - 100, 120):
+        body.append(path(f"M{x} 440 L{x} 1880", "none", SHADE[RED], 10))
+    body.append(path(poly([(20, 460), (FARM_W / 2, 330), (FARM_W - 20, 460)], False), "none", WHITE, 40))
+    body.append(rect(0, 1840, FARM_W, FARM_H - 1840, 0, GREEN))
+    for i in range(0, FARM_W, 90):
+        body.append(rect(i + 20, 1760, 46, 220, 10, CREAM, INK, 6))
+    body += [rect(0, 1800, FARM_W, 30, 8, CREAM, INK, 6), rect(0, 1900, FARM_W, 30, 8, CREAM, INK, 6)]
+    rnd = random.Random(39)
+    for _ in range(40):
+        x, y = rnd.uniform(0, FARM_W), rnd.uniform(2000, FARM_H - 20)
+        body.append(path(f"M{num(x)} {num(y)} l-12 -34 M{num(x)} {num(y)} l0 -40 M{num(x)} {num(y)} l12 -34",
+                         "none", GREEN_DARK, 7))
+    return document(FARM_W, FARM_H, body, [linear("farmsky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 900)])
+
+
+def farm_card():
+    """Scene 39: the frame the animal sits in, behind the cover."""
+    return document(CARD, CARD, [rect(4, 4, CARD - 8, CARD - 8, 70, BROWN, INK, 8),
+                                 rect(50, 50, CARD - 100, CARD - 100, 50, CREAM)])
+
+
+def frost_cover():
+    """Scene 39: icy frost over the animal, with snow crystals to rub off."""
+    n = COVER
+    body = [rect(0, 0, n, n, 50, "url(#ice)")]
+    rnd = random.Random(391)
+    for _ in range(30):
+        body.append(circle(rnd.uniform(40, n - 40), rnd.uniform(40, n - 40), rnd.uniform(40, 110), WHITE,
+                           fill_opacity=0.35))
+    for _ in range(9):
+        cx, cy, r = rnd.uniform(110, n - 110), rnd.uniform(110, n - 110), rnd.uniform(34, 56)
+        arms = []
+        for k in range(3):
+            a = math.pi * k / 3
+            dx, dy = r * math.cos(a), r * math.sin(a)
+            arms.append(f"M{num(cx - dx)} {num(cy - dy)} L{num(cx + dx)} {num(cy + dy)}")
+        body.append(path(" ".join(arms), "none", WHITE, 9))
+    for _ in range(120):
+        body.append(circle(rnd.uniform(30, n - 30), rnd.uniform(30, n - 30), rnd.uniform(3, 7), WHITE,
+                           fill_opacity=0.9))
+    return document(n, n, body, [linear("ice", [(0, "#DDF4FF", 1), (1, "#A8DDF7", 1)], 0, 0, n, n)])
+
+
+def mud_cover():
+    """Scene 39: a coat of mud over the animal, with splats and pebbles."""
+    n = COVER
+    body = [rect(0, 0, n, n, 50, "#8A5A33")]
+    rnd = random.Random(392)
+    for _ in range(26):
+        body.append(circle(rnd.uniform(40, n - 40), rnd.uniform(40, n - 40), rnd.uniform(40, 120), BROWN,
+                           fill_opacity=0.6))
+    for _ in range(18):
+        body.append(circle(rnd.uniform(40, n - 40), rnd.uniform(40, n - 40), rnd.uniform(16, 40), "#6B4226",
+                           fill_opacity=0.8))
+    for _ in range(40):
+        body.append(ellipse(rnd.uniform(30, n - 30), rnd.uniform(30, n - 30), rnd.uniform(6, 12),
+                            rnd.uniform(4, 8), "#C69062"))
+    return document(n, n, body)
+
+
+SPRITES += [
+    ("Sprite/39/bg", farm_bg, "gen_svg.py"),
+    ("Sprite/39/card", farm_card, "gen_svg.py"),
+    ("Sprite/39/frost", frost_cover, "gen_svg.py"),
+    ("Sprite/39/mud", mud_cover, "gen_svg.py"),
+]
+
+
+
+# Scene 02: the house puzzle. Every part is drawn twice: the piece (and the
+# filled picture) and its outline, a pale slot edged in the piece's colour.
+PUZZLE_PARTS = {
+    # name: (width, height, colour)
+    "red": (540, 270, RED),       # the roof
+    "blue": (400, 360, BLUE),     # the house
+    "yellow": (240, 240, SUN),    # the sun
+    "green": (260, 420, GREEN),   # the tree
+}
+
+
+def puzzle_shape(name, w, h):
+    """The outer shape of a part as path data, inset for its outline."""
+    m = 8
+    if name == "red":
+        return poly([(m, h - m), (w / 2, m), (w - m, h - m)])
+    if name == "blue":
+        return (f"M{m + 20} {m} L{w - m - 20} {m} Q{w - m} {m} {w - m} {m + 20} L{w - m} {h - m} "
+                f"L{m} {h - m} L{m} {m + 20} Q{m} {m} {m + 20} {m} Z")
+    if name == "yellow":
+        r = w / 2 - m
+        return (f"M{w / 2 - r} {h / 2} A{r} {r} 0 1 0 {w / 2 + r} {h / 2} "
+                f"A{r} {r} 0 1 0 {w / 2 - r} {h / 2} Z")
+    # The tree: a round crown on a trunk.
+    cx, r = w / 2, w / 2 - m
+    return (f"M{num(cx - 34)} {h - m} L{num(cx - 34)} {num(2 * r + m - 30)} "
+            f"A{r} {r} 0 1 1 {num(cx + 34)} {num(2 * r + m - 30)} L{num(cx + 34)} {h - m} Z")
+
+
+def puzzle_piece(name):
+    w, h, colour = PUZZLE_PARTS[name]
+    body = []
+    if name == "red":
+        body.append(path(puzzle_shape(name, w, h), colour, INK, 8))
+        for k in (1, 2, 3):
+            y = h * k / 4
+            half = (w / 2 - 8) * (y - 8) / (h - 16)
+            body.append(path(f"M{num(w / 2 - half + 14)} {num(y)} L{num(w / 2 + half - 14)} {num(y)}",
+                             "none", SHADE[RED], 8))
+        body.append(rect(w / 2 + 110, h * 0.35, 44, 80, 6, BROWN, INK, 6))
+    elif name == "blue":
+        body.append(path(puzzle_shape(name, w, h), colour, INK, 8))
+        body += [rect(150, 170, 100, 182, 14, CREAM, INK, 7), circle(228, 270, 8, INK),
+                 rect(44, 60, 84, 84, 10, SKY_LIGHT, INK, 7), rect(272, 60, 84, 84, 10, SKY_LIGHT, INK, 7),
+                 path("M86 60 L86 144 M44 102 L128 102 M314 60 L314 144 M272 102 L356 102", "none", INK, 5)]
+    elif name == "yellow":
+        body.append(path(puzzle_shape(name, w, h), colour, INK, 8))
+        body += [circle(88, 104, 12, INK), circle(152, 104, 12, INK),
+                 path("M80 146 Q120 184 160 146", "none", INK, 9),
+                 circle(66, 140, 14, ORANGE, fill_opacity=0.6), circle(174, 140, 14, ORANGE, fill_opacity=0.6)]
+    else:
+        r = w / 2 - 8
+        body.append(rect(w / 2 - 34, 2 * r - 40, 68, h - 2 * r + 32, 8, BROWN, INK, 8))
+        body.append(circle(w / 2, r + 8, r, colour, INK, 8))
+        for cx, cy in ((90, 100), (170, 150), (110, 190)):
+            body.append(circle(cx, cy, 14, RED, INK, 5))
+    return document(w, h, body)
+
+
+def puzzle_outline(name):
+    w, h, colour = PUZZLE_PARTS[name]
+    return document(w, h, [path(puzzle_shape(name, w, h), WHITE, colour, 12, fill_opacity=0.55)])
+
+
+def puzzle_bg():
+    """Scene 02: a garden under the sky, and a board for the pieces."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#sky02)")]
+    body += [ellipse(300, 300, 150, 60, WHITE), ellipse(380, 270, 90, 60, WHITE),
+             ellipse(1150, 420, 130, 54, WHITE), ellipse(1210, 390, 80, 54, WHITE)]
+    body.append(path("M0 1150 Q360 1090 720 1150 Q1080 1210 1440 1140 L1440 2400 L0 2400 Z", GREEN))
+    body.append(path("M0 1210 Q480 1160 960 1220 Q1200 1250 1440 1210 L1440 2400 L0 2400 Z", GREEN_LIGHT,
+                     fill_opacity=0.5))
+    body.append(rect(180, 1280, 1080, 940, 60, CREAM, INK, 8, fill_opacity=0.85))
+    rnd = random.Random(2)
+    for _ in range(14):
+        x, y = rnd.uniform(40, 1400), rnd.uniform(1170, 1260)
+        body.append(circle(x, y, 10, rnd.choice([PINK, SUN, WHITE]), INK, 3))
+    return document(1440, 2400, body, [linear("sky02", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1100)])
+
+
+SPRITES += [("Sprite/02/bg", puzzle_bg, "gen_svg.py")]
+for _part in PUZZLE_PARTS:
+    SPRITES += [(f"Sprite/02/{_part}", lambda n=_part: puzzle_piece(n), "gen_svg.py"),
+                (f"Sprite/02/{_part}_line", lambda n=_part: puzzle_outline(n), "gen_svg.py")]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
