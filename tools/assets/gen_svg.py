@@ -1888,8 +1888,9 @@ def puzzle_shape(name, w, h):
                 f"A{r} {r} 0 1 0 {w / 2 - r} {h / 2} Z")
     # The tree: a round crown on a trunk.
     cx, r = w / 2, w / 2 - m
-    return (f"M{num(cx - 34)} {h - m} L{num(cx - 34)} {num(2 * r + m - 30)} "
-            f"A{r} {r} 0 1 1 {num(cx + 34)} {num(2 * r + m - 30)} L{num(cx + 34)} {h - m} Z")
+    y = r + m + math.sqrt(r * r - 34 * 34)  # where the trunk meets the crown
+    return (f"M{num(cx - 34)} {h - m} L{num(cx - 34)} {num(y)} "
+            f"A{r} {r} 0 1 1 {num(cx + 34)} {num(y)} L{num(cx + 34)} {h - m} Z")
 
 
 def puzzle_piece(name):
