@@ -1950,6 +1950,54 @@ for _part in PUZZLE_PARTS:
                 (f"Sprite/02/{_part}_line", lambda n=_part: puzzle_outline(n), "gen_svg.py")]
 
 
+
+def star_path(cx, cy, outer, inner, points=5, turn=-90):
+    pts = []
+    for k in range(points * 2):
+        r = outer if k % 2 == 0 else inner
+        a = math.radians(turn + k * 180 / points)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return poly(pts)
+
+
+def night_sky_bg():
+    """Scene 44: a deep blue night with a crescent moon over sleeping hills."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#night44)")]
+    rnd = random.Random(44)
+    for _ in range(90):
+        body.append(circle(rnd.uniform(0, 1440), rnd.uniform(0, 1800), rnd.uniform(2, 5), WHITE,
+                           fill_opacity=rnd.uniform(0.3, 0.8)))
+    body.append(path("M1150 260 A130 130 0 1 0 1260 470 A110 110 0 1 1 1150 260 Z", "#FFF3B0"))
+    body.append(path("M0 1950 Q300 1800 620 1930 Q960 2060 1440 1880 L1440 2400 L0 2400 Z", "#27306B"))
+    body.append(path("M0 2100 Q420 1990 820 2110 Q1140 2200 1440 2080 L1440 2400 L0 2400 Z", "#1B2150"))
+    for x, y, w, h in ((380, 1900, 120, 110), (980, 1980, 140, 120)):
+        body.append(rect(x, y, w, h, 8, "#3B3F7A", INK, 5))
+        body.append(path(poly([(x - 16, y), (x + w / 2, y - 70), (x + w + 16, y)]), "#4A3E8E", INK, 5))
+        body.append(rect(x + w / 2 - 18, y + 28, 36, 36, 6, SUN))
+    return document(1440, 2400, body, [linear("night44", [(0, "#0B1033", 1), (1, "#3A3F8F", 1)], 0, 0, 0, 2000)])
+
+
+def wand_star():
+    """Scene 44: a star the wand leaves in the sky, with a soft glow."""
+    return document(160, 160, [circle(80, 80, 78, "url(#glow44)"),
+                               path(star_path(80, 84, 58, 26), SUN, ORANGE, 5)],
+                    [radial("glow44", [(0, "#FFF3B0", 0.8), (0.6, "#FFD23F", 0.25), (1, "#FFD23F", 0)], 80, 80, 78)])
+
+
+def wand_sparkle():
+    """Scene 44: a four-pointed twinkle."""
+    return document(160, 160, [circle(80, 80, 78, "url(#glow44b)"),
+                               path(star_path(80, 80, 66, 14, 4), WHITE, SKY_LIGHT, 4)],
+                    [radial("glow44b", [(0, WHITE, 0.8), (0.6, SKY_LIGHT, 0.25), (1, SKY_LIGHT, 0)], 80, 80, 78)])
+
+
+SPRITES += [
+    ("Sprite/44/sky", night_sky_bg, "gen_svg.py"),
+    ("Sprite/44/star", wand_star, "gen_svg.py"),
+    ("Sprite/44/sparkle", wand_sparkle, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
