@@ -198,6 +198,25 @@ TEST_P(HousePuzzle, ASecondFingerDoesNotSteerTheCarriedPiece) {
   EXPECT_EQ(game->number, 1);
 }
 
+TEST_P(HousePuzzle, MashingThePiecesAndTheOutlinesMatchesNothing) {
+  std::vector<engine::Vec3> homes;
+  for (const char* c : kColours) homes.push_back(piece(c)->worldPosition());
+  for (int round = 0; round < 5; ++round)
+    for (const char* c : kColours) {
+      tap(pixelOf(piece(c)->anchoredPosition()));
+      tap(pixelOf(outline(c)->anchoredPosition()));
+    }
+  EXPECT_EQ(game->number, 0);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(piece(kColours[i])->activeSelf()) << kColours[i];
+    EXPECT_NEAR(piece(kColours[i])->worldPosition().x, homes[i].x, 0.01) << kColours[i];
+    EXPECT_NEAR(piece(kColours[i])->worldPosition().y, homes[i].y, 0.01) << kColours[i];
+  }
+  // The puzzle still plays after it.
+  carry(piece("red"), outline("red")->anchoredPosition());
+  EXPECT_EQ(game->number, 1);
+}
+
 TEST_P(HousePuzzle, EverythingFitsOnTheScreenBesideTheBar) {
   std::vector<Object*> parts;
   for (const char* c : kColours) {
