@@ -1998,6 +1998,52 @@ SPRITES += [
 ]
 
 
+def parlour_bg():
+    """Scene 60: an ice-cream parlour, a striped mint wall under a pink awning over a long counter."""
+    body = [rect(0, 0, 1440, 2400, 0, "#D8F7EE")]
+    for i in range(0, 1440, 160):
+        body.append(rect(i, 0, 80, 2400, 0, WHITE, fill_opacity=0.55))
+    # The awning: stripes and a scalloped edge.
+    for i, x in enumerate(range(0, 1440, 120)):
+        body.append(rect(x, 0, 120, 300, 0, PINK if i % 2 == 0 else WHITE))
+    for x in range(0, 1440, 120):
+        body.append(path(f"M{x} 300 A60 60 0 0 0 {x + 120} 300 Z", PINK if (x // 120) % 2 == 0 else WHITE, INK, 6))
+    body.append(rect(0, 290, 1440, 14, 0, INK))
+    # Scoops dotted on the wall.
+    rnd = random.Random(60)
+    for _ in range(26):
+        x, y = rnd.uniform(40, 1400), rnd.uniform(420, 1650)
+        colour = rnd.choice([PINK, SUN, "#C7F0DB", "#C89B7B", LILAC])
+        body.append(circle(x, y, rnd.uniform(14, 26), colour, fill_opacity=0.7))
+    # The counter, long enough for every stamp.
+    body += [rect(0, 1780, 1440, 620, 0, "#FFC9DE"), rect(0, 1760, 1440, 50, 0, "#FF8FB8"),
+             rect(0, 1806, 1440, 10, 0, INK, fill_opacity=0.15)]
+    for x in range(60, 1440, 180):
+        body.append(rect(x, 1880, 120, 440, 30, WHITE, fill_opacity=0.35))
+    return document(1440, 2400, body)
+
+
+def ice_cream_cone(scoop, drip):
+    """Scene 60: a waffle cone with one round scoop of the given flavour."""
+    body = [path(poly([(40, 150), (160, 150), (100, 300)]), "#E7A95B", INK, 6)]
+    for k in range(1, 5):
+        body.append(path(f"M{40 + k * 24} 150 L{100 + k * 6} {150 + k * 30}", "none", "#B5703A", 4))
+        body.append(path(f"M{160 - k * 24} 150 L{100 - k * 6} {150 + k * 30}", "none", "#B5703A", 4))
+    body += [circle(100, 100, 74, scoop, INK, 6),
+             path("M30 128 Q50 170 70 140 Q90 178 110 142 Q132 172 150 138 Q166 150 172 124 Z", drip, INK, 5),
+             ellipse(72, 70, 18, 12, WHITE, fill_opacity=0.6),
+             circle(100, 22, 14, RED, INK, 5)]
+    return document(200, 300, body)
+
+
+SPRITES += [
+    ("Sprite/60/bg", parlour_bg, "gen_svg.py"),
+    ("Sprite/60/cone_pink", lambda: ice_cream_cone(PINK, "#FFB3D0"), "gen_svg.py"),
+    ("Sprite/60/cone_mint", lambda: ice_cream_cone("#8FE3C0", "#B8F0D8"), "gen_svg.py"),
+    ("Sprite/60/cone_choc", lambda: ice_cream_cone("#9C6644", "#B9825C"), "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
