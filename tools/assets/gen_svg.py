@@ -2044,6 +2044,33 @@ SPRITES += [
 ]
 
 
+def town_night_bg():
+    """Scene 41: a night sky over a sleeping town, its windows lit, room above for the fireworks."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#night41)")]
+    rnd = random.Random(41)
+    for _ in range(70):
+        body.append(circle(rnd.uniform(0, 1440), rnd.uniform(0, 1700), rnd.uniform(2, 4), WHITE,
+                           fill_opacity=rnd.uniform(0.3, 0.7)))
+    x = 0
+    while x < 1440:
+        w, h = rnd.uniform(130, 220), rnd.uniform(220, 480)
+        top = 2160 - h
+        colour = rnd.choice(["#2E3478", "#3B3F8F", "#343A86"])
+        body.append(rect(x, top, w, h + 300, 10, colour, INK, 5))
+        for wy in range(int(top) + 40, 2120, 80):
+            for wx in range(int(x) + 26, int(x + w) - 40, 60):
+                lit = rnd.random() < 0.55
+                body.append(rect(wx, wy, 30, 40, 6, SUN if lit else "#262B66", fill_opacity=0.95 if lit else 1))
+        x += w + rnd.uniform(6, 30)
+    body.append(path("M0 2180 Q720 2120 1440 2180 L1440 2400 L0 2400 Z", "#1B2150"))
+    return document(1440, 2400, body, [linear("night41", [(0, "#0A0E2E", 1), (1, "#2B3180", 1)], 0, 0, 0, 2100)])
+
+
+SPRITES += [
+    ("Sprite/41/bg", town_night_bg, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
