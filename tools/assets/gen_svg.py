@@ -2071,6 +2071,24 @@ SPRITES += [
 ]
 
 
+def playroom_wall_bg():
+    """Scene 50: a lilac playroom wall with big soft dots over a wooden floor."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#wall50)")]
+    rnd = random.Random(50)
+    for _ in range(18):
+        body.append(circle(rnd.uniform(0, 1440), rnd.uniform(80, 1500), rnd.uniform(40, 90),
+                           rnd.choice([WHITE, PINK, SKY_LIGHT, SUN]), fill_opacity=0.35))
+    body += [rect(0, 1640, 1440, 760, 0, "#E3A86B"), rect(0, 1620, 1440, 40, 0, "#C07A3E")]
+    for y in (1760, 1900, 2040, 2180, 2320):
+        body.append(path(f"M0 {y} L1440 {y}", "none", "#C98B4E", 6))
+    return document(1440, 2400, body, [linear("wall50", [(0, LILAC, 1), (1, "#D8CCFF", 1)], 0, 0, 0, 1640)])
+
+
+SPRITES += [
+    ("Sprite/50/bg", playroom_wall_bg, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
