@@ -2628,6 +2628,316 @@ SPRITES += [
 ]
 
 
+# --- scene 39: the hidden animal, scene 02: the house puzzle, scene 44: the wand ---
+
+FARM_W, FARM_H = 1440, 2400
+CARD = 860       # the picture frame on the barn wall
+COVER = 760      # the cover is scratched texel by texel: drawn at its shown size
+
+
+def farm_bg():
+    """Scene 39: a red barn wall under a blue sky, a meadow and a fence."""
+    body = [rect(0, 0, FARM_W, FARM_H, 0, "url(#farmsky)")]
+    body.append(circle(1180, 300, 120, SUN))
+    for cx, cy in ((260, 260), (620, 180)):
+        body += [ellipse(cx, cy, 130, 56, WHITE), ellipse(cx + 70, cy - 30, 80, 56, WHITE)]
+    # The barn wall with its planks and a white trim.
+    body.append(rect(60, 420, FARM_W - 120, 1480, 30, RED, INK, 8))
+    for x in range(150, FARM_W - 100, 120):
+        body.append(path(f"M{x} 440 L{x} 1880", "none", SHADE[RED], 10))
+    body.append(path(poly([(20, 460), (FARM_W / 2, 330), (FARM_W - 20, 460)], False), "none", WHITE, 40))
+    body.append(rect(0, 1840, FARM_W, FARM_H - 1840, 0, GREEN))
+    for i in range(0, FARM_W, 90):
+        body.append(rect(i + 20, 1760, 46, 220, 10, CREAM, INK, 6))
+    body += [rect(0, 1800, FARM_W, 30, 8, CREAM, INK, 6), rect(0, 1900, FARM_W, 30, 8, CREAM, INK, 6)]
+    rnd = random.Random(39)
+    for _ in range(40):
+        x, y = rnd.uniform(0, FARM_W), rnd.uniform(2000, FARM_H - 20)
+        body.append(path(f"M{num(x)} {num(y)} l-12 -34 M{num(x)} {num(y)} l0 -40 M{num(x)} {num(y)} l12 -34",
+                         "none", GREEN_DARK, 7))
+    return document(FARM_W, FARM_H, body, [linear("farmsky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 900)])
+
+
+def farm_card():
+    """Scene 39: the frame the animal sits in, behind the cover."""
+    return document(CARD, CARD, [rect(4, 4, CARD - 8, CARD - 8, 70, BROWN, INK, 8),
+                                 rect(50, 50, CARD - 100, CARD - 100, 50, CREAM)])
+
+
+def frost_cover():
+    """Scene 39: icy frost over the animal, with snow crystals to rub off."""
+    n = COVER
+    body = [rect(0, 0, n, n, 50, "url(#ice)")]
+    rnd = random.Random(391)
+    for _ in range(30):
+        body.append(circle(rnd.uniform(40, n - 40), rnd.uniform(40, n - 40), rnd.uniform(40, 110), WHITE,
+                           fill_opacity=0.35))
+    for _ in range(9):
+        cx, cy, r = rnd.uniform(110, n - 110), rnd.uniform(110, n - 110), rnd.uniform(34, 56)
+        arms = []
+        for k in range(3):
+            a = math.pi * k / 3
+            dx, dy = r * math.cos(a), r * math.sin(a)
+            arms.append(f"M{num(cx - dx)} {num(cy - dy)} L{num(cx + dx)} {num(cy + dy)}")
+        body.append(path(" ".join(arms), "none", WHITE, 9))
+    for _ in range(120):
+        body.append(circle(rnd.uniform(30, n - 30), rnd.uniform(30, n - 30), rnd.uniform(3, 7), WHITE,
+                           fill_opacity=0.9))
+    return document(n, n, body, [linear("ice", [(0, "#DDF4FF", 1), (1, "#A8DDF7", 1)], 0, 0, n, n)])
+
+
+def mud_cover():
+    """Scene 39: a coat of mud over the animal, with splats and pebbles."""
+    n = COVER
+    body = [rect(0, 0, n, n, 50, "#8A5A33")]
+    rnd = random.Random(392)
+    for _ in range(26):
+        body.append(circle(rnd.uniform(40, n - 40), rnd.uniform(40, n - 40), rnd.uniform(40, 120), BROWN,
+                           fill_opacity=0.6))
+    for _ in range(18):
+        body.append(circle(rnd.uniform(40, n - 40), rnd.uniform(40, n - 40), rnd.uniform(16, 40), "#6B4226",
+                           fill_opacity=0.8))
+    for _ in range(40):
+        body.append(ellipse(rnd.uniform(30, n - 30), rnd.uniform(30, n - 30), rnd.uniform(6, 12),
+                            rnd.uniform(4, 8), "#C69062"))
+    return document(n, n, body)
+
+
+SPRITES += [
+    ("Sprite/39/bg", farm_bg, "gen_svg.py"),
+    ("Sprite/39/card", farm_card, "gen_svg.py"),
+    ("Sprite/39/frost", frost_cover, "gen_svg.py"),
+    ("Sprite/39/mud", mud_cover, "gen_svg.py"),
+]
+
+
+
+# Scene 02: the house puzzle. Every part is drawn twice: the piece (and the
+# filled picture) and its outline, a pale slot edged in the piece's colour.
+PUZZLE_PARTS = {
+    # name: (width, height, colour)
+    "red": (540, 270, RED),       # the roof
+    "blue": (400, 360, BLUE),     # the house
+    "yellow": (240, 240, SUN),    # the sun
+    "green": (260, 420, GREEN),   # the tree
+}
+
+
+def puzzle_shape(name, w, h):
+    """The outer shape of a part as path data, inset for its outline."""
+    m = 8
+    if name == "red":
+        return poly([(m, h - m), (w / 2, m), (w - m, h - m)])
+    if name == "blue":
+        return (f"M{m + 20} {m} L{w - m - 20} {m} Q{w - m} {m} {w - m} {m + 20} L{w - m} {h - m} "
+                f"L{m} {h - m} L{m} {m + 20} Q{m} {m} {m + 20} {m} Z")
+    if name == "yellow":
+        r = w / 2 - m
+        return (f"M{w / 2 - r} {h / 2} A{r} {r} 0 1 0 {w / 2 + r} {h / 2} "
+                f"A{r} {r} 0 1 0 {w / 2 - r} {h / 2} Z")
+    # The tree: a round crown on a trunk.
+    cx, r = w / 2, w / 2 - m
+    y = r + m + math.sqrt(r * r - 34 * 34)  # where the trunk meets the crown
+    return (f"M{num(cx - 34)} {h - m} L{num(cx - 34)} {num(y)} "
+            f"A{r} {r} 0 1 1 {num(cx + 34)} {num(y)} L{num(cx + 34)} {h - m} Z")
+
+
+def puzzle_piece(name):
+    w, h, colour = PUZZLE_PARTS[name]
+    body = []
+    if name == "red":
+        body.append(path(puzzle_shape(name, w, h), colour, INK, 8))
+        for k in (1, 2, 3):
+            y = h * k / 4
+            half = (w / 2 - 8) * (y - 8) / (h - 16)
+            body.append(path(f"M{num(w / 2 - half + 14)} {num(y)} L{num(w / 2 + half - 14)} {num(y)}",
+                             "none", SHADE[RED], 8))
+        body.append(rect(w / 2 + 110, h * 0.35, 44, 80, 6, BROWN, INK, 6))
+    elif name == "blue":
+        body.append(path(puzzle_shape(name, w, h), colour, INK, 8))
+        body += [rect(150, 170, 100, 182, 14, CREAM, INK, 7), circle(228, 270, 8, INK),
+                 rect(44, 60, 84, 84, 10, SKY_LIGHT, INK, 7), rect(272, 60, 84, 84, 10, SKY_LIGHT, INK, 7),
+                 path("M86 60 L86 144 M44 102 L128 102 M314 60 L314 144 M272 102 L356 102", "none", INK, 5)]
+    elif name == "yellow":
+        body.append(path(puzzle_shape(name, w, h), colour, INK, 8))
+        body += [circle(88, 104, 12, INK), circle(152, 104, 12, INK),
+                 path("M80 146 Q120 184 160 146", "none", INK, 9),
+                 circle(66, 140, 14, ORANGE, fill_opacity=0.6), circle(174, 140, 14, ORANGE, fill_opacity=0.6)]
+    else:
+        r = w / 2 - 8
+        body.append(rect(w / 2 - 34, 2 * r - 40, 68, h - 2 * r + 32, 8, BROWN, INK, 8))
+        body.append(circle(w / 2, r + 8, r, colour, INK, 8))
+        for cx, cy in ((90, 100), (170, 150), (110, 190)):
+            body.append(circle(cx, cy, 14, RED, INK, 5))
+    return document(w, h, body)
+
+
+def puzzle_outline(name):
+    w, h, colour = PUZZLE_PARTS[name]
+    return document(w, h, [path(puzzle_shape(name, w, h), WHITE, colour, 12, fill_opacity=0.55)])
+
+
+def puzzle_bg():
+    """Scene 02: a garden under the sky, and a board for the pieces."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#sky02)")]
+    body += [ellipse(300, 300, 150, 60, WHITE), ellipse(380, 270, 90, 60, WHITE),
+             ellipse(1150, 420, 130, 54, WHITE), ellipse(1210, 390, 80, 54, WHITE)]
+    body.append(path("M0 1150 Q360 1090 720 1150 Q1080 1210 1440 1140 L1440 2400 L0 2400 Z", GREEN))
+    body.append(path("M0 1210 Q480 1160 960 1220 Q1200 1250 1440 1210 L1440 2400 L0 2400 Z", GREEN_LIGHT,
+                     fill_opacity=0.5))
+    body.append(rect(180, 1280, 1080, 940, 60, CREAM, INK, 8, fill_opacity=0.85))
+    rnd = random.Random(2)
+    for _ in range(14):
+        x, y = rnd.uniform(40, 1400), rnd.uniform(1170, 1260)
+        body.append(circle(x, y, 10, rnd.choice([PINK, SUN, WHITE]), INK, 3))
+    return document(1440, 2400, body, [linear("sky02", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1100)])
+
+
+SPRITES += [("Sprite/02/bg", puzzle_bg, "gen_svg.py")]
+for _part in PUZZLE_PARTS:
+    SPRITES += [(f"Sprite/02/{_part}", lambda n=_part: puzzle_piece(n), "gen_svg.py"),
+                (f"Sprite/02/{_part}_line", lambda n=_part: puzzle_outline(n), "gen_svg.py")]
+
+
+
+def star_path(cx, cy, outer, inner, points=5, turn=-90):
+    pts = []
+    for k in range(points * 2):
+        r = outer if k % 2 == 0 else inner
+        a = math.radians(turn + k * 180 / points)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return poly(pts)
+
+
+def night_sky_bg():
+    """Scene 44: a deep blue night with a crescent moon over sleeping hills."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#night44)")]
+    rnd = random.Random(44)
+    for _ in range(90):
+        body.append(circle(rnd.uniform(0, 1440), rnd.uniform(0, 1800), rnd.uniform(2, 5), WHITE,
+                           fill_opacity=rnd.uniform(0.3, 0.8)))
+    body.append(path("M1150 260 A130 130 0 1 0 1260 470 A110 110 0 1 1 1150 260 Z", "#FFF3B0"))
+    body.append(path("M0 1950 Q300 1800 620 1930 Q960 2060 1440 1880 L1440 2400 L0 2400 Z", "#27306B"))
+    body.append(path("M0 2100 Q420 1990 820 2110 Q1140 2200 1440 2080 L1440 2400 L0 2400 Z", "#1B2150"))
+    for x, y, w, h in ((380, 1900, 120, 110), (980, 1980, 140, 120)):
+        body.append(rect(x, y, w, h, 8, "#3B3F7A", INK, 5))
+        body.append(path(poly([(x - 16, y), (x + w / 2, y - 70), (x + w + 16, y)]), "#4A3E8E", INK, 5))
+        body.append(rect(x + w / 2 - 18, y + 28, 36, 36, 6, SUN))
+    return document(1440, 2400, body, [linear("night44", [(0, "#0B1033", 1), (1, "#3A3F8F", 1)], 0, 0, 0, 2000)])
+
+
+def wand_star():
+    """Scene 44: a star the wand leaves in the sky, with a soft glow."""
+    return document(160, 160, [circle(80, 80, 78, "url(#glow44)"),
+                               path(star_path(80, 84, 58, 26), SUN, ORANGE, 5)],
+                    [radial("glow44", [(0, "#FFF3B0", 0.8), (0.6, "#FFD23F", 0.25), (1, "#FFD23F", 0)], 80, 80, 78)])
+
+
+def wand_sparkle():
+    """Scene 44: a four-pointed twinkle."""
+    return document(160, 160, [circle(80, 80, 78, "url(#glow44b)"),
+                               path(star_path(80, 80, 66, 14, 4), WHITE, SKY_LIGHT, 4)],
+                    [radial("glow44b", [(0, WHITE, 0.8), (0.6, SKY_LIGHT, 0.25), (1, SKY_LIGHT, 0)], 80, 80, 78)])
+
+
+SPRITES += [
+    ("Sprite/44/sky", night_sky_bg, "gen_svg.py"),
+    ("Sprite/44/star", wand_star, "gen_svg.py"),
+    ("Sprite/44/sparkle", wand_sparkle, "gen_svg.py"),
+]
+
+
+def parlour_bg():
+    """Scene 60: an ice-cream parlour, a striped mint wall under a pink awning over a long counter."""
+    body = [rect(0, 0, 1440, 2400, 0, "#D8F7EE")]
+    for i in range(0, 1440, 160):
+        body.append(rect(i, 0, 80, 2400, 0, WHITE, fill_opacity=0.55))
+    # The awning: stripes and a scalloped edge.
+    for i, x in enumerate(range(0, 1440, 120)):
+        body.append(rect(x, 0, 120, 300, 0, PINK if i % 2 == 0 else WHITE))
+    for x in range(0, 1440, 120):
+        body.append(path(f"M{x} 300 A60 60 0 0 0 {x + 120} 300 Z", PINK if (x // 120) % 2 == 0 else WHITE, INK, 6))
+    body.append(rect(0, 290, 1440, 14, 0, INK))
+    # Scoops dotted on the wall.
+    rnd = random.Random(60)
+    for _ in range(26):
+        x, y = rnd.uniform(40, 1400), rnd.uniform(420, 1650)
+        colour = rnd.choice([PINK, SUN, "#C7F0DB", "#C89B7B", LILAC])
+        body.append(circle(x, y, rnd.uniform(14, 26), colour, fill_opacity=0.7))
+    # The counter, long enough for every stamp.
+    body += [rect(0, 1780, 1440, 620, 0, "#FFC9DE"), rect(0, 1760, 1440, 50, 0, "#FF8FB8"),
+             rect(0, 1806, 1440, 10, 0, INK, fill_opacity=0.15)]
+    for x in range(60, 1440, 180):
+        body.append(rect(x, 1880, 120, 440, 30, WHITE, fill_opacity=0.35))
+    return document(1440, 2400, body)
+
+
+def ice_cream_cone(scoop, drip):
+    """Scene 60: a waffle cone with one round scoop of the given flavour."""
+    body = [path(poly([(40, 150), (160, 150), (100, 300)]), "#E7A95B", INK, 6)]
+    for k in range(1, 5):
+        body.append(path(f"M{40 + k * 24} 150 L{100 + k * 6} {150 + k * 30}", "none", "#B5703A", 4))
+        body.append(path(f"M{160 - k * 24} 150 L{100 - k * 6} {150 + k * 30}", "none", "#B5703A", 4))
+    body += [circle(100, 100, 74, scoop, INK, 6),
+             path("M30 128 Q50 170 70 140 Q90 178 110 142 Q132 172 150 138 Q166 150 172 124 Z", drip, INK, 5),
+             ellipse(72, 70, 18, 12, WHITE, fill_opacity=0.6),
+             circle(100, 22, 14, RED, INK, 5)]
+    return document(200, 300, body)
+
+
+SPRITES += [
+    ("Sprite/60/bg", parlour_bg, "gen_svg.py"),
+    ("Sprite/60/cone_pink", lambda: ice_cream_cone(PINK, "#FFB3D0"), "gen_svg.py"),
+    ("Sprite/60/cone_mint", lambda: ice_cream_cone("#8FE3C0", "#B8F0D8"), "gen_svg.py"),
+    ("Sprite/60/cone_choc", lambda: ice_cream_cone("#9C6644", "#B9825C"), "gen_svg.py"),
+]
+
+
+def town_night_bg():
+    """Scene 41: a night sky over a sleeping town, its windows lit, room above for the fireworks."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#night41)")]
+    rnd = random.Random(41)
+    for _ in range(70):
+        body.append(circle(rnd.uniform(0, 1440), rnd.uniform(0, 1700), rnd.uniform(2, 4), WHITE,
+                           fill_opacity=rnd.uniform(0.3, 0.7)))
+    x = 0
+    while x < 1440:
+        w, h = rnd.uniform(130, 220), rnd.uniform(220, 480)
+        top = 2160 - h
+        colour = rnd.choice(["#2E3478", "#3B3F8F", "#343A86"])
+        body.append(rect(x, top, w, h + 300, 10, colour, INK, 5))
+        for wy in range(int(top) + 40, 2120, 80):
+            for wx in range(int(x) + 26, int(x + w) - 40, 60):
+                lit = rnd.random() < 0.55
+                body.append(rect(wx, wy, 30, 40, 6, SUN if lit else "#262B66", fill_opacity=0.95 if lit else 1))
+        x += w + rnd.uniform(6, 30)
+    body.append(path("M0 2180 Q720 2120 1440 2180 L1440 2400 L0 2400 Z", "#1B2150"))
+    return document(1440, 2400, body, [linear("night41", [(0, "#0A0E2E", 1), (1, "#2B3180", 1)], 0, 0, 0, 2100)])
+
+
+SPRITES += [
+    ("Sprite/41/bg", town_night_bg, "gen_svg.py"),
+]
+
+
+def playroom_wall_bg():
+    """Scene 50: a lilac playroom wall with big soft dots over a wooden floor."""
+    body = [rect(0, 0, 1440, 2400, 0, "url(#wall50)")]
+    rnd = random.Random(50)
+    for _ in range(18):
+        body.append(circle(rnd.uniform(0, 1440), rnd.uniform(80, 1500), rnd.uniform(40, 90),
+                           rnd.choice([WHITE, PINK, SKY_LIGHT, SUN]), fill_opacity=0.35))
+    body += [rect(0, 1640, 1440, 760, 0, "#E3A86B"), rect(0, 1620, 1440, 40, 0, "#C07A3E")]
+    for y in (1760, 1900, 2040, 2180, 2320):
+        body.append(path(f"M0 {y} L1440 {y}", "none", "#C98B4E", 6))
+    return document(1440, 2400, body, [linear("wall50", [(0, LILAC, 1), (1, "#D8CCFF", 1)], 0, 0, 0, 1640)])
+
+
+SPRITES += [
+    ("Sprite/50/bg", playroom_wall_bg, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
