@@ -20,12 +20,18 @@ void Song_40::start() {
                      engine::logQuoted(object()->path()));
     return;
   }
+  if (anim->clipDuration("hd") < 0) {
+    // Restarting a loop that is not there would copy the character every frame.
+    engine::logError("Song_40 on {}: its character has no clip \"hd\"; it stands still",
+                     engine::logQuoted(object()->path()));
+    return;
+  }
   GameManager::Main().AnimPlay(anim, "hd", 0);
 }
 
 void Song_40::update() {
   engine::Armature* a = anim.get();
-  if (!a || a->isPlaying()) return;
+  if (!a || a->isPlaying() || a->clipDuration("hd") < 0) return;
   GameManager::Main().AnimPlay(anim, "hd", 0);
 }
 

@@ -162,6 +162,38 @@ TEST_F(SingersContent, ASingerWithoutItsCharacterLogsOnceAndStillSings) {
   EXPECT_TRUE(sings);
 }
 
+TEST_F(SingersContent, ACharacterWithoutItsIdleLoopIsNotCopiedEveryFrame) {
+  engine::testing::TempDir assets;
+  assets.write("Anim/40/stiff.json", R"({"bones": [{"name": "root"}],
+      "clips": [{"name": "dj", "duration": 0.2, "bones": {}}]})");
+  assets.write("Scenes/odd.json", R"({"objects": [
+      {"name": "Game", "components": [{"type": "Sing_40"}]},
+      {"name": "x", "components": [{"type": "Song_40", "anim": "x/anim"}],
+       "children": [{"name": "anim", "components": [{"type": "Armature", "armature": "Anim/40/stiff"}]}]}]})");
+  std::vector<std::string> lines;
+  engine::ScopedLogSink sink([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error && text.find("Song_40") != std::string_view::npos)
+      lines.emplace_back(text);
+  });
+  makeEngine({}, assets.path());
+  ASSERT_TRUE(engine().scenes().loadNow("odd"));
+  frames(2);
+  auto* x = world().find("x")->getComponent<Song_40>();
+  engine::Ref<engine::Armature> before = x->anim;
+  frames(10);
+  EXPECT_EQ(x->anim.get(), before.get()) << "left alone";
+  // Its dance still plays once, and then it stands still again.
+  x->Click();
+  EXPECT_TRUE(x->anim->isPlaying("dj"));
+  runFor(0.4f);
+  engine::Ref<engine::Armature> after = x->anim;
+  frames(10);
+  EXPECT_EQ(x->anim.get(), after.get());
+  EXPECT_EQ(world().find("x")->children().size(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("hd"), std::string::npos) << lines[0];
+}
+
 // Through the executable: the frog, the chick beside it, the frog again
 // mid-song, two fingers, then home.
 TEST_F(SingersTest, PlayThroughFromTheFirstTapToTheHomeButton) {
