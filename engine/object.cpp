@@ -63,14 +63,21 @@ Object* Object::findPath(std::string_view path) const {
   size_t start = 0;
   while (cur && start < path.size()) {
     size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    auto [name, index] = splitPathSegment(path.substr(start, end - start));
     const Object* next = nullptr;
-    for (auto& c : cur->children_)
-      if (c->name_ == name && !c->destroyed() && index-- == 0) {
-        next = c.get();
-        break;
-      }
+    // A name may hold '/' itself (a sound board's button is named after its
+    // clip, "4/drum"): when no child has the segment's name, the segment
+    // takes in the next one, and so on to the end of the path.
+    for (;;) {
+      if (end == std::string_view::npos) end = path.size();
+      auto [name, index] = splitPathSegment(path.substr(start, end - start));
+      for (auto& c : cur->children_)
+        if (c->name_ == name && !c->destroyed() && index-- == 0) {
+          next = c.get();
+          break;
+        }
+      if (next || end == path.size()) break;
+      end = path.find('/', end + 1);
+    }
     cur = next;
     start = end + 1;
   }

@@ -359,6 +359,33 @@ TEST_F(WorldTest, SiblingIndexMovesAndFindByPath) {
   EXPECT_EQ(world.find("c"), c);
 }
 
+// A sound board's buttons are named after their clips ("4/drum"): their
+// paths, as path() writes them, find them again. (A child named "4" beside
+// them would take the path "4/bell" for itself: keep such names apart.)
+TEST_F(WorldTest, FindByPathReachesNamesThatHoldASlash) {
+  Object* board = world.createObject("board");
+  Object* drum = world.createObject("4/drum", board);
+  Object* bell = world.createObject("4/bell", board);
+  Object* bell2 = world.createObject("4/bell", board);
+  Object* deep = world.createObject("x/y", drum);
+  struct Case {
+    const char* path;
+    Object* found;
+  };
+  for (const Case& c : std::vector<Case>{{"4/drum", drum},
+                                         {"4/bell", bell},
+                                         {"4/bell[1]", bell2},
+                                         {"4/drum/x/y", deep},
+                                         {"4/drum/x", nullptr},
+                                         {"4/harp", nullptr}}) {
+    EXPECT_EQ(board->findPath(c.path), c.found) << c.path;
+  }
+  EXPECT_EQ(world.find("board/4/drum"), drum);
+  EXPECT_EQ(world.find(drum->path()), drum);
+  EXPECT_EQ(world.find(deep->path()), deep);
+  EXPECT_EQ(world.find(bell2->path()), bell2);
+}
+
 TEST_F(WorldTest, FindResolvesAnIndexOnTheFirstSegmentAsPathWritesIt) {
   // Cards of one name side by side as roots, one of them kept across loads,
   // each with a face; the last has two.

@@ -2938,6 +2938,33 @@ SPRITES += [
 ]
 
 
+# --- scene 32: the grounds of the season book --------------------------------
+
+def w32_ground(seed, top, shade, speck, speck_opacity):
+    # a gentle hill like the shared grass, with little specks instead of blades
+    rnd = random.Random(seed)
+    hill = "M0 80 Q135 20 270 70 T540 70 T810 70 T1080 60 L1080 480 L0 480 Z"
+    body = [path(hill, top), rect(0, 300, 1080, 180, 0, shade, fill_opacity=0.35)]
+    for _ in range(46):
+        x, y = rnd.uniform(14, 1066), rnd.uniform(120, 460)
+        body.append(circle(x, y, rnd.uniform(5, 11), speck, fill_opacity=speck_opacity))
+    return document(1080, 480, body)
+
+
+def w32_sand():
+    return w32_ground(32, "#F6D98B", "#E2B65C", WHITE, 0.55)
+
+
+def w32_snow():
+    return w32_ground(33, WHITE, SKY_LIGHT, SKY_LIGHT, 0.9)
+
+
+SPRITES += [
+    ("Sprite/32/sand", w32_sand, "gen_svg.py"),
+    ("Sprite/32/snow", w32_snow, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
