@@ -193,25 +193,39 @@ bool Settings::hasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 
-int Settings::getInt(const std::string& key, int fallback) const {
+namespace {
+
+const char* typeName(const std::variant<int, float, std::string>& value) {
+  if (std::holds_alternative<int>(value)) return "an int";
+  if (std::holds_alternative<float>(value)) return "a float";
+  return "a string";
+}
+
+}  // namespace
+
+template <typename T>
+T Settings::get(const std::string& key, const T& fallback, const char* wanted) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const int* value = std::get_if<int>(&it->second);
-  return value ? *value : fallback;
+  if (const T* value = std::get_if<T>(&it->second)) return *value;
+  // A value the app cannot use is as good as missing, but says so once: a
+  // hand-edited file or an older version may have stored another type.
+  logWarningOnce("settings: {}: key {} holds {}, not {}; using the default",
+                 file_.empty() ? std::string("(in memory)") : file_.string(), logQuoted(key),
+                 typeName(it->second), wanted);
+  return fallback;
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+  return get<int>(key, fallback, "an int");
 }
 
 float Settings::getFloat(const std::string& key, float fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const float* value = std::get_if<float>(&it->second);
-  return value ? *value : fallback;
+  return get<float>(key, fallback, "a float");
 }
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const std::string* value = std::get_if<std::string>(&it->second);
-  return value ? *value : fallback;
+  return get<std::string>(key, fallback, "a string");
 }
 
 void Settings::setInt(const std::string& key, int value) {

@@ -25,15 +25,18 @@ class Settings {
   Settings() = default;
 
   // Loads the file now. A missing file gives an empty store. A file that
-  // cannot be read or is not a JSON object of ints, floats and strings is
-  // logged, renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" and treated as empty,
-  // so the next save cannot destroy what the player had.
+  // cannot be read as a whole (not a regular file, too large, not JSON, a
+  // number past double range, nested too deep, not an object) is logged,
+  // renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" and treated as empty, so the
+  // next save cannot destroy what the player had. An entry that is not an
+  // int, float or string, or is out of range, is logged by key and left out.
   explicit Settings(std::filesystem::path file);
 
   bool hasKey(const std::string& key) const;
 
   // Each getter returns the fallback when the key is missing or holds another
-  // type; getInt never converts a float and getFloat never converts an int.
+  // type (logged once by key); getInt never converts a float and getFloat
+  // never converts an int.
   int getInt(const std::string& key, int fallback = 0) const;
   float getFloat(const std::string& key, float fallback = 0.f) const;
   std::string getString(const std::string& key, const std::string& fallback = "") const;
@@ -61,6 +64,8 @@ class Settings {
  private:
   using Value = std::variant<int, float, std::string>;
 
+  template <typename T>
+  T get(const std::string& key, const T& fallback, const char* wanted) const;
   void load();
   void moveAside(const std::string& problem);
 

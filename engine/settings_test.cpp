@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -120,8 +122,8 @@ TEST_F(SettingsTest, RoundTripKeepsValuesAndTypesInReadableSortedJson) {
   EXPECT_EQ(again.getString("name"), unicode);
   EXPECT_EQ(again.getFloat("volume"), 0.1f);
   EXPECT_EQ(again.getFloat("whole", -1.f), 2.0f);
-  EXPECT_EQ(again.getInt("whole", -1), -1) << "a whole float must come back as a float";
   EXPECT_TRUE(lines_.empty());
+  EXPECT_EQ(again.getInt("whole", -1), -1) << "a whole float must come back as a float";
 
   const std::string text = readFile(file_);
   nlohmann::json root = nlohmann::json::parse(text);
@@ -244,6 +246,8 @@ TEST_F(SettingsTest, BrokenFileIsBackedUpAndReadAsEmpty) {
       {"JSON number", "42"},
       {"empty file", ""},
       {"string not UTF-8", "{\"HaoPing\": \"\xff\"}"},
+      {"number past double range", "{\"HaoPing\": 1, \"volume\": 1e400}"},
+      {"nested too deep", "{\"HaoPing\": " + std::string(5000, '[') + "}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,6 +282,46 @@ TEST_F(SettingsTest, UnreadableFileIsMovedAside) {
   settings.setInt("level", 2);
   ASSERT_TRUE(settings.save());
   EXPECT_EQ(Settings(file_).getInt("level"), 2);
+}
+
+// A pipe or a device in the file's place would hang the start or read
+// without end; it is moved aside like any file that cannot be read.
+TEST_F(SettingsTest, FileThatIsNotRegularIsMovedAsideUnread) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  Settings settings(file_);
+  ASSERT_EQ(backups().size(), 1u);
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_TRUE(logMentions("is not a regular file")) << lines_[0];
+  settings.setInt("level", 2);
+  ASSERT_TRUE(settings.save());
+  EXPECT_EQ(Settings(file_).getInt("level"), 2);
+}
+
+TEST_F(SettingsTest, ValueOfAnotherTypeIsLoggedByKeyAndGivesTheDefault) {
+  writeFile(file_, R"({"volume": "loud", "count": 2.5, "name": 3})");
+  Settings settings(file_);
+  EXPECT_TRUE(lines_.empty()) << "the file itself is good";
+  struct Case {
+    const char* key;
+    std::function<bool()> givesDefault;
+    const char* held;
+    const char* wanted;
+  } cases[] = {
+      {"volume", [&] { return settings.getFloat("volume", 0.8f) == 0.8f; }, "a string", "a float"},
+      {"count", [&] { return settings.getInt("count", 4) == 4; }, "a float", "an int"},
+      {"name", [&] { return settings.getString("name", "bear") == "bear"; }, "an int", "a string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    lines_.clear();
+    EXPECT_TRUE(c.givesDefault());
+    EXPECT_TRUE(c.givesDefault());
+    ASSERT_EQ(lines_.size(), 1u) << "said once, however often the key is read";
+    for (const std::string& word :
+         {file_.string(), fmt::format("\"{}\"", c.key), std::string(c.held), std::string(c.wanted)})
+      EXPECT_NE(lines_[0].find(word), std::string::npos) << word << " in " << lines_[0];
+  }
+  EXPECT_TRUE(backups().empty()) << "one bad value does not cost the others";
 }
 
 TEST_F(SettingsTest, BackupsNeverReplaceOlderBackups) {

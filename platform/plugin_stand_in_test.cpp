@@ -199,13 +199,34 @@ TEST_F(StandInTest, ASecondAskReplacesTheFirstAndGetsTheOnlyAnswer) {
 }
 
 TEST_F(StandInTest, ABrokenMemoryFileIsReportedAndTheParentsAreAskedAgain) {
-  dir.write(std::string("data/") + plugin::StandIn::kMemoryFile, "{\"consentAccepted\": [1");
-  run();
-  askConsent();
-  frames();
-  EXPECT_TRUE(logged(plugin::StandIn::kMemoryFile));
-  EXPECT_NE(plugin().screen("consent"), nullptr);
-  EXPECT_TRUE(recorder->calls.empty());
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* mention;
+  } cases[] = {
+      {"cut short", "{\"consentAccepted\": [1", "not valid JSON"},
+      {"number past double range", "{\"consentAccepted\": 1e400}", "1e400"},
+      {"nested too deep", "{\"consentAccepted\": " + std::string(100000, '[') + "}", "deeper than"},
+      {"a text for the answer", "{\"consentAccepted\": \"yes\"}", "holds a string, not an int"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.path() / "data");
+    dir.write(std::string("data/") + plugin::StandIn::kMemoryFile, c.text);
+    logs.clear();
+    engine::resetLogOnce();
+    run();
+    askConsent();
+    frames();
+    EXPECT_TRUE(logged(plugin::StandIn::kMemoryFile));
+    EXPECT_TRUE(logged(c.mention));
+    EXPECT_NE(plugin().screen("consent"), nullptr);
+    EXPECT_TRUE(recorder->calls.empty());
+    tap("consent", "panel/accept");
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"agreed"});
+    EXPECT_EQ(memory()["consentAccepted"], 1) << "the answer is kept for the next run";
+    recorder = std::make_shared<Recorder>();
+  }
 }
 
 struct Preset {
