@@ -83,7 +83,9 @@ StandIn::StandIn(engine::Engine& engine)
                   ? engine::Settings()
                   : engine::Settings(engine.config().dataDir / kMemoryFile)),
       activity_{&engine},
-      thread_(std::make_unique<PluginThread>()) {}
+      thread_(std::make_unique<PluginThread>()) {
+  if (!engine.dataFolderNotOwned().empty()) memory_.keepInMemory(engine.dataFolderNotOwned());
+}
 
 StandIn::~StandIn() = default;
 
