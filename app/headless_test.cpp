@@ -202,6 +202,10 @@ TEST_F(HeadlessRun, FilesThatCannotBeReadOrWrittenFailTheRun) {
        {"--scene", "../x\x01y"},
        1,
        {R"(--scene "../x\x01y" is not a scene name)"}},
+      {"missing scene with a control character",
+       {"--scene", "no\x1b[2Jpe"},
+       1,
+       {R"(scene "no\x1b[2Jpe" does not exist (no )", R"(Scenes/no\x1b[2Jpe.json))"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -95,8 +95,11 @@ bool startScene(engine::Engine& engine, const Options& o) {
     return false;
   }
   if (!engine.scenes().exists(name)) {
-    std::fprintf(stderr, "playroom: scene \"%s\" does not exist (no %s)\n", name.c_str(),
-                 engine.scenes().fileOf(name).string().c_str());
+    // Quoted with its control characters escaped, so a name typed by
+    // mistake (or pasted with a terminal escape) prints as what it is.
+    std::string file = engine::logQuoted(engine.scenes().fileOf(name).string());
+    std::fprintf(stderr, "playroom: scene %s does not exist (no %s)\n",
+                 engine::logQuoted(name).c_str(), file.substr(1, file.size() - 2).c_str());
     return false;
   }
   // The title makes the run's services and hands over the catalogue on its
