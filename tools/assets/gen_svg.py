@@ -948,10 +948,12 @@ def plugin_close():
 
 
 def plugin_answer(d, colour):
-    """A tick or a cross drawn on a consent answer, so it reads without words."""
-    return document(100, 100, [
-        path(d, "none", INK, 26),
-        path(d, "none", colour, 14),
+    """A tick or a cross drawn on a consent answer, so it reads without words.
+    (A white tick over the ink outline renders differently in nanosvg and
+    librsvg; a yellow one does not.)"""
+    return document(200, 200, [
+        path(d, "none", INK, 52),
+        path(d, "none", colour, 28),
     ])
 
 
@@ -963,8 +965,8 @@ SPRITES += [
     ("Sprite/Plugin/button_yes", lambda: plugin_button(660, 170, GREEN, 60, 8, 12), "gen_svg.py"),
     ("Sprite/Plugin/button_no", lambda: plugin_button(480, 130, WHITE, 50, 7, 10), "gen_svg.py"),
     ("Sprite/Plugin/close", plugin_close, "gen_svg.py"),
-    ("Sprite/Plugin/tick", lambda: plugin_answer("M18 52 L41 75 L82 27", WHITE), "gen_svg.py"),
-    ("Sprite/Plugin/cross", lambda: plugin_answer("M26 26 L74 74 M74 26 L26 74", RED), "gen_svg.py"),
+    ("Sprite/Plugin/tick", lambda: plugin_answer("M36 104 L82 150 L164 54", SUN), "gen_svg.py"),
+    ("Sprite/Plugin/cross", lambda: plugin_answer("M52 52 L148 148 M148 52 L52 148", RED), "gen_svg.py"),
 ]
 
 
