@@ -1790,6 +1790,34 @@ SPRITES += [
 ]
 
 
+# --- scene 11: the fruit toss -----------------------------------------------------
+
+def w11_orchard():
+    """Scene 11: a sunny orchard under a wide sky, where the fruit flies up."""
+    rnd = random.Random(11)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky)"),
+            sun(1180, 330, 110),
+            cloud(260, 420, 140, WHITE), cloud(900, 760, 110, WHITE, fill_opacity=0.9),
+            cloud(420, 1180, 100, WHITE, fill_opacity=0.8),
+            ellipse(260, 1900, 700, 300, GREEN_LIGHT), ellipse(1200, 1930, 640, 320, GREEN_LIGHT),
+            ellipse(720, 2200, 1100, 420, GREEN), rect(0, 2150, BG_W, 250, 0, GREEN)]
+    for x, y, s in ((170, 1820, 1.3), (1280, 1840, 1.4), (560, 1760, 0.9), (930, 1750, 1.0)):
+        body.append(tree(x, y, s))
+        for _ in range(4):
+            fx = x + rnd.uniform(-70, 70) * s
+            fy = y - 70 * s + rnd.uniform(-60, 40) * s
+            body.append(circle(fx, fy, 13 * s, rnd.choice([RED, ORANGE, SUN])))
+    for _ in range(30):
+        body.append(flower(rnd.uniform(30, BG_W - 30), rnd.uniform(2060, BG_H - 40),
+                           rnd.choice([PINK, SUN, WHITE, RED, PURPLE])))
+    return document(BG_W, BG_H, body, [linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1900)])
+
+
+SPRITES += [
+    ("Sprite/11/bg", w11_orchard, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
