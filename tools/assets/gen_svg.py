@@ -1818,6 +1818,49 @@ SPRITES += [
 ]
 
 
+# --- scene 12: the frog and the insects -------------------------------------------
+
+def w12_pond():
+    """Scene 12: a pond under a summer sky, lily pads on the water."""
+    rnd = random.Random(12)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky)"),
+            cloud(300, 380, 130, WHITE), cloud(1080, 620, 110, WHITE, fill_opacity=0.9),
+            ellipse(300, 1500, 700, 260, GREEN_LIGHT), ellipse(1180, 1520, 640, 280, GREEN_LIGHT),
+            rect(0, 1560, BG_W, 840, 0, GREEN),
+            ellipse(720, 2050, 820, 330, "url(#water)")]
+    for x, y, r in ((380, 1950, 70), (1040, 1990, 80), (560, 2230, 60), (900, 2210, 66)):
+        body.append(path(f"M{x} {y} L{x + r} {y - r * 0.25} A{r} {r * 0.55} 0 1 1 {x + r * 0.9} {y + r * 0.3} Z",
+                         GREEN_DARK))
+    for _ in range(24):
+        x = rnd.uniform(20, BG_W - 20)
+        y = rnd.uniform(1600, 1760)
+        body.append(path(f"M{num(x)} {num(y + 40)} L{num(x - 8)} {num(y - 40)} M{num(x + 12)} {num(y + 40)} L{num(x + 22)} {num(y - 30)}",
+                         "none", GREEN_DARK, 8))
+    for _ in range(18):
+        body.append(flower(rnd.uniform(30, BG_W - 30), rnd.uniform(1640, 1800), rnd.choice([PINK, SUN, WHITE])))
+    return document(BG_W, BG_H, body, [linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1560),
+                                       linear("water", [(0, "#4FB3E8", 1), (1, "#2E86C9", 1)], 0, 1720, 0, 2380)])
+
+
+def w12_mouth():
+    """Scene 12: the frog's open mouth, drawn over its face while the tongue is out."""
+    return document(240, 140, [ellipse(120, 70, 110, 60, "#7A1E3A", stroke=INK, stroke_width=8),
+                               ellipse(120, 92, 70, 30, "#E0566F")])
+
+
+def w12_tongue():
+    """Scene 12: the long sticky tongue, its root at the bottom, its tip at the top."""
+    return document(70, 2500, [rect(15, 40, 40, 2460, 20, "#FF7A93", "#C2405A", 6),
+                               circle(35, 40, 34, "#FF7A93", "#C2405A", 6)])
+
+
+SPRITES += [
+    ("Sprite/12/bg", w12_pond, "gen_svg.py"),
+    ("Sprite/12/mouth", w12_mouth, "gen_svg.py"),
+    ("Sprite/12/tongue", w12_tongue, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
