@@ -1861,6 +1861,66 @@ SPRITES += [
 ]
 
 
+# --- scene 09: the snowball fight -------------------------------------------------
+
+def w09_field():
+    """Scene 09: a snowy field under a pale winter sky, with a few fir trees."""
+    rnd = random.Random(9)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky)"),
+            cloud(280, 420, 130, WHITE, fill_opacity=0.9), cloud(1060, 700, 110, WHITE, fill_opacity=0.85),
+            ellipse(300, 1450, 760, 300, "#EAF4FB"), ellipse(1180, 1480, 700, 320, "#DDEEF8"),
+            rect(0, 1500, BG_W, 900, 0, "#F4FAFF")]
+    for x, y, k in ((160, 1380, 1.1), (420, 1330, 0.8), (1050, 1350, 0.9), (1300, 1400, 1.2)):
+        body.append(rect(x - 12 * k, y, 24 * k, 60 * k, 6 * k, BROWN))
+        for i, (w, h) in enumerate(((120, 110), (96, 100), (70, 90))):
+            top = y - (i + 1) * 70 * k
+            body.append(path(poly([(x - w * k, top + h * k), (x, top - 10 * k), (x + w * k, top + h * k)]), GREEN_DARK))
+            body.append(path(poly([(x - w * 0.7 * k, top + h * 0.75 * k), (x, top + 10 * k), (x + w * 0.7 * k, top + h * 0.75 * k)]),
+                             WHITE, fill_opacity=0.55))
+    for _ in range(90):
+        body.append(circle(rnd.uniform(0, BG_W), rnd.uniform(0, 1500), rnd.uniform(5, 12), WHITE, fill_opacity=0.8))
+    return document(BG_W, BG_H, body, [linear("sky", [(0, "#9CCFF0", 1), (1, "#E3F3FF", 1)], 0, 0, 0, 1500)])
+
+
+def w09_wall():
+    """Scene 09: a snow wall the animals hide behind, 1440 wide."""
+    rnd = random.Random(19)
+    top = "M0 90 Q120 20 240 70 T480 60 T720 70 T960 55 T1200 70 T1440 60 L1440 560 L0 560 Z"
+    body = [path(top, "#FFFFFF", "#9DB8D0", 8),
+            path("M0 200 Q360 160 720 200 T1440 190 L1440 560 L0 560 Z", "#E4F0FA")]
+    for _ in range(14):
+        x, y = rnd.uniform(40, 1400), rnd.uniform(230, 520)
+        body.append(ellipse(x, y, rnd.uniform(40, 90), rnd.uniform(14, 24), "#CFE2F2", fill_opacity=0.7))
+    return document(1440, 560, body)
+
+
+def w09_snowball():
+    """Scene 09: a snowball, round and a little blue in its shadow."""
+    return document(120, 120, [circle(60, 60, 54, "#FFFFFF", "#8FB0CC", 6),
+                               circle(72, 74, 30, "#DCEBF7"), circle(44, 40, 12, "#FFFFFF")])
+
+
+def w09_splash():
+    """Scene 09: a snowball splat on the screen."""
+    rnd = random.Random(29)
+    body = [circle(200, 200, 110, "#FFFFFF", "#B7CFE3", 6)]
+    for i in range(11):
+        a = math.radians(i * 360 / 11 + rnd.uniform(-10, 10))
+        r = rnd.uniform(120, 175)
+        body.append(circle(200 + r * math.cos(a), 200 + r * math.sin(a), rnd.uniform(16, 32), "#FFFFFF", "#B7CFE3", 4))
+    body.append(circle(200, 200, 104, "#FFFFFF"))
+    body.append(circle(230, 225, 50, "#E8F2FA"))
+    return document(400, 400, body)
+
+
+SPRITES += [
+    ("Sprite/09/bg", w09_field, "gen_svg.py"),
+    ("Sprite/09/wall", w09_wall, "gen_svg.py"),
+    ("Sprite/09/snowball", w09_snowball, "gen_svg.py"),
+    ("Sprite/09/splash", w09_splash, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
