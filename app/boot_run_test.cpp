@@ -12,6 +12,7 @@
 
 #include "app/testing/gate_script.h"
 #include "app/testing/run_playroom.h"
+#include "engine/settings.h"
 #include "engine/testing/temp_dir.h"
 
 namespace {
@@ -76,6 +77,23 @@ TEST_F(BootRun, AcceptedConsentIsRememberedAndTheNextRunGoesStraightOn) {
   EXPECT_NE(second.find("log", "consent was given in an earlier run"), nullptr);
   EXPECT_EQ(second.find("log", "consent screen shown"), nullptr);
   EXPECT_NE(second.find("scene", "Start"), nullptr);
+}
+
+// A second copy of the app on the same data folder says so and saves
+// nothing, so two copies saving at once cannot lose the settings.
+TEST_F(BootRun, ASecondCopyOnTheSameDataFolderSavesNothing) {
+  {
+    engine::DataFolderLock firstCopy(data);
+    ASSERT_TRUE(firstCopy.held()) << firstCopy.problem();
+    Events second = boot({"--consent", "accept"}, "second", 2);
+    EXPECT_NE(second.find("log", "another copy of the app is using " + data), nullptr);
+    EXPECT_NE(second.find("log", "not saving"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "native_plugin.json"));
+  }
+  // Once the first copy has ended, the data folder is this copy's.
+  Events alone = boot({"--consent", "accept"}, "alone", 2);
+  EXPECT_EQ(alone.find("log", "another copy"), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "native_plugin.json"));
 }
 
 TEST_F(BootRun, WithoutAnAnswerTheConsentScreenWaitsForTheParentsTap) {

@@ -161,6 +161,65 @@ TEST_F(HeadlessRun, BadFlagsAndMissingScenesFailClearly) {
   EXPECT_NE(out.find("bad.txt:1"), std::string::npos) << out;
 }
 
+// What the run was asked to read or write and could not makes it fail with
+// a message naming the file, never a success with a missing or empty file.
+TEST_F(HeadlessRun, FilesThatCannotBeReadOrWrittenFailTheRun) {
+  std::filesystem::create_directory(file("folder"));
+  dir.write("huge.txt", std::string(8u << 20, '#') + "\n");
+  std::string noFolder = (dir.path() / "none" / "events.jsonl").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> flags;
+    int exitCode;
+    std::vector<std::string> mentions;
+  } cases[] = {
+      {"screenshot onto a full disk",
+       {"--screenshot", "0.1:/dev/full"},
+       1,
+       {"cannot write the screenshot /dev/full", "No space left on device"}},
+      {"events onto a full disk",
+       {"--events", "/dev/full"},
+       1,
+       {"the events file /dev/full", "No space left on device"}},
+      {"events into a missing folder",
+       {"--events", noFolder},
+       1,
+       {"the events file " + noFolder, "cannot be opened", "No such file"}},
+      {"dump onto a full disk", {"--dump", "/dev/full"}, 1, {"cannot write the dump /dev/full"}},
+      {"input script that is a folder",
+       {"--input", file("folder").string()},
+       2,
+       {"the input script " + file("folder").string(), "Is a directory"}},
+      {"input script without end",
+       {"--input", "/dev/zero"},
+       2,
+       {"the input script /dev/zero", "is not a regular file"}},
+      {"input script past the limit",
+       {"--input", file("huge.txt").string()},
+       2,
+       {"huge.txt", "is larger than 8 MiB"}},
+      {"scene name that leaves the scenes",
+       {"--scene", "../x\x01y"},
+       1,
+       {R"(--scene "../x\x01y" is not a scene name)"}},
+      {"missing scene with a control character",
+       {"--scene", "no\x1b[2Jpe"},
+       1,
+       {R"(scene "no\x1b[2Jpe" does not exist (no )", R"(Scenes/no\x1b[2Jpe.json))"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{
+        "--headless",          "--assets",  assets, "--scene", "smoke", "--data",
+        file("data").string(), "--seconds", "0.2"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    std::string out;
+    EXPECT_EQ(runPlayroom(args, &out), c.exitCode) << out;
+    for (const std::string& m : c.mentions)
+      EXPECT_NE(out.find(m), std::string::npos) << m << " in\n" << out;
+  }
+}
+
 // Flags a window run cannot honour are refused before anything opens, and
 // the refusal says what to do.
 TEST_F(HeadlessRun, WindowRunRefusesHeadlessOnlyFlags) {

@@ -16,6 +16,9 @@ namespace app {
 
 // The highest finger id a script may use.
 inline constexpr int kMaxFinger = 9;
+// The largest script a run reads (about 200,000 events); a larger file, or
+// one that is not a regular file (a folder, /dev/zero), is refused.
+inline constexpr size_t kMaxInputScriptBytes = 8u << 20;
 
 struct ScriptEvent {
   enum class Kind { Down, Move, Up, Cancel, Tap, Close };

@@ -16,9 +16,12 @@ bool parseNumber(const std::string& s, T& out) {
   return ec == std::errc() && p == end;
 }
 
+// Past this a run's frame count no longer fits the loop's counter.
+constexpr double kMaxSeconds = 1e7;
+
 bool parseSeconds(const std::string& s, double& out) {
   if (!parseNumber(s, out)) return false;
-  return std::isfinite(out) && out >= 0;
+  return std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
 }
 
 }  // namespace
@@ -178,7 +181,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       double s = 0;
       if (!parseSeconds(v, s)) {
-        error = "--seconds wants a number of seconds, not \"" + v + "\"";
+        error = "--seconds wants a number of seconds from 0 to 10000000, not \"" + v + "\"";
         return std::nullopt;
       }
       o.seconds = s;

@@ -54,6 +54,10 @@ TEST(OptionsTest, BadFlagsAreRefusedWithAReason) {
       {{"--fps", "0"}, "1 to 1000"},
       {{"--seconds", "nan"}, "seconds"},
       {{"--seconds", "-2"}, "seconds"},
+      // So many seconds that the run's frame count overflows into none.
+      {{"--seconds", "1e300"}, "from 0 to 10000000"},
+      {{"--seconds", "10000001"}, "from 0 to 10000000"},
+      {{"--screenshot", "1e300:shot.png"}, "SECONDS:FILE"},
       {{"--frames", "1.5"}, "whole number"},
       {{"--screenshot", "shot.png"}, "SECONDS:FILE"},
       {{"--screenshot", "2:"}, "SECONDS:FILE"},

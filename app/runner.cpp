@@ -13,7 +13,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "app/asset_location.h"
@@ -23,6 +22,7 @@
 #include "app/sdl_input.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/json_file.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"
@@ -61,19 +61,29 @@ engine::EngineConfig configFrom(const Options& o, int width, int height) {
 
 bool readScript(const Options& o, std::vector<ScriptEvent>& events) {
   if (o.inputFile.empty()) return true;
-  std::ifstream in(o.inputFile, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "playroom: cannot read the input script %s\n", o.inputFile.c_str());
+  std::string text;
+  if (engine::JsonRead read = engine::readTextFile(o.inputFile, kMaxInputScriptBytes, text);
+      !read) {
+    std::fprintf(stderr, "playroom: the input script %s %s\n", o.inputFile.c_str(),
+                 read.problem.c_str());
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   std::string error;
-  if (!parseInputScript(ss.str(), o.inputFile, events, error)) {
+  if (!parseInputScript(text, o.inputFile, events, error)) {
     std::fprintf(stderr, "playroom: %s\n", error.c_str());
     return false;
   }
   return true;
+}
+
+// The events file is the run's record: one that could not be written makes
+// the run a failure, however well it went otherwise.
+bool eventsWritten(engine::Engine& engine) {
+  engine.events().close();
+  if (engine.events().failure().empty()) return true;
+  std::fprintf(stderr, "playroom: the events file %s %s\n",
+               engine.config().eventsFile.string().c_str(), engine.events().failure().c_str());
+  return false;
 }
 
 // Loads the first scene; at start there is no scene to fall back to.
@@ -81,9 +91,19 @@ bool startScene(engine::Engine& engine, const Options& o) {
   // --consent answers the plugin's consent screen before the boot asks.
   if (!o.consent.empty()) plugin::answerConsentScreen(engine, o.consent == "accept");
   std::string name = o.scene.empty() ? kFirstScene : o.scene;
+  if (!engine::Resources::isSafePath(name)) {
+    std::fprintf(stderr,
+                 "playroom: --scene %s is not a scene name (a path inside assets/Scenes, "
+                 "without \"..\" or a leading \"/\")\n",
+                 engine::logQuoted(name).c_str());
+    return false;
+  }
   if (!engine.scenes().exists(name)) {
-    std::fprintf(stderr, "playroom: scene \"%s\" does not exist (no %s)\n", name.c_str(),
-                 engine.scenes().fileOf(name).string().c_str());
+    // Quoted with its control characters escaped, so a name typed by
+    // mistake (or pasted with a terminal escape) prints as what it is.
+    std::string file = engine::logQuoted(engine.scenes().fileOf(name).string());
+    std::fprintf(stderr, "playroom: scene %s does not exist (no %s)\n",
+                 engine::logQuoted(name).c_str(), file.substr(1, file.size() - 2).c_str());
     return false;
   }
   // The title makes the run's services and hands over the catalogue on its
@@ -104,7 +124,8 @@ bool writeDump(engine::Engine& engine, const std::string& file) {
       engine::dumpWorld(engine.world(), engine.scenes().activeName(),
                         [&](const engine::Object& o) { return engine::screenRectOf(engine, o); });
   std::ofstream out(file, std::ios::binary);
-  out << json.dump(2) << '\n';
+  out << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out.close();  // the last bytes reach the file here, and may fail here
   if (!out) {
     std::fprintf(stderr, "playroom: cannot write the dump %s\n", file.c_str());
     return false;
@@ -179,6 +200,7 @@ int runHeadless(const Options& o) {
   engine::installAudio(engine, /*muted=*/true);
   // Background loads finish on the game clock, so a run repeats exactly.
   engine.scenes().setBackgroundLoadsOnGameClock(true);
+  if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
 
   const int fps = o.fps.value_or(60);
@@ -217,6 +239,7 @@ int runHeadless(const Options& o) {
   }
   int code = finishRun(engine, 0);
   if (!writeDump(engine, o.dumpFile)) ++failures;
+  if (!eventsWritten(engine)) ++failures;
   return failures ? 1 : code;
 }
 
@@ -330,6 +353,7 @@ int runWindow(const Options& o) {
   engine::Engine engine(configFrom(o, pw, ph));
   setWindowIcon(win.window, engine.config().assetsDir);
   engine::installAudio(engine, /*muted=*/o.mute);
+  if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
   engine::Renderer renderer(win.renderer);
 
@@ -382,8 +406,8 @@ int runWindow(const Options& o) {
   // What the window showed: frames presented over wall-clock seconds.
   engine.events().write("frames", {{"count", framesShown}, {"seconds", elapsed()}});
   int code = finishRun(engine, 0);
-  writeDump(engine, o.dumpFile);
-  return code;
+  bool dumped = writeDump(engine, o.dumpFile);
+  return eventsWritten(engine) && dumped ? code : 1;
 }
 
 }  // namespace app

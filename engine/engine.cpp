@@ -49,9 +49,21 @@ Engine::Engine(EngineConfig config)
   logSink_ = addLogSink([this](LogLevel level, std::string_view text) {
     events_.write("log", {{"level", logLevelName(level)}, {"text", std::string(text)}});
   });
+  if (!config_.dataDir.empty()) {
+    dataLock_ = std::make_unique<DataFolderLock>(config_.dataDir);
+    if (dataLock_->heldElsewhere()) {
+      dataFolderNotOwned_ = dataLock_->problem();
+      logWarning("{}; this copy keeps its settings in memory and saves nothing",
+                 dataFolderNotOwned_);
+    } else if (!dataLock_->held()) {
+      logWarning("{}; going on without knowing whether another copy of the app runs",
+                 dataLock_->problem());
+    }
+  }
   settings_ = config_.dataDir.empty()
                   ? std::make_unique<Settings>()
                   : std::make_unique<Settings>(config_.dataDir / "settings.json");
+  if (!dataFolderNotOwned_.empty()) settings_->keepInMemory(dataFolderNotOwned_);
   world_ = std::make_unique<World>();
   scenes_ = std::make_unique<SceneManager>(*world_, config_.assetsDir);
   scenes_->beforeBuild = [this](const Json& objects) { resources_.prefetchPicturesOf(objects); };

@@ -26,7 +26,8 @@ namespace engine {
 
 struct EngineConfig {
   std::filesystem::path assetsDir = "assets";
-  // The settings file lives here; empty keeps settings in memory only.
+  // The settings file lives here; empty keeps settings in memory only. One
+  // copy of the app owns the folder at a time; a later one saves nothing.
   std::filesystem::path dataDir;
   int screenWidth = 1080;
   int screenHeight = 1920;
@@ -55,6 +56,10 @@ class Engine {
   Input& input() { return input_; }
   Resources& resources() { return resources_; }
   Settings& settings() { return *settings_; }
+  // Empty while this copy of the app owns the data folder; else why it keeps
+  // its settings in memory only (another copy started first and owns it).
+  // Whatever else saves into the data folder must then not save either.
+  const std::string& dataFolderNotOwned() const { return dataFolderNotOwned_; }
   SceneManager& scenes() { return *scenes_; }
   EventLog& events() { return events_; }
   const EngineConfig& config() const { return config_; }
@@ -102,6 +107,8 @@ class Engine {
   EventLog events_;
   int logSink_ = 0;
   Resources resources_;
+  std::unique_ptr<DataFolderLock> dataLock_;
+  std::string dataFolderNotOwned_;
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;

@@ -22,6 +22,11 @@ class EventLog {
   // Starts writing to `file` (truncated). False and a log line on failure.
   bool open(const std::filesystem::path& file);
   bool isOpen() const { return out_ != nullptr; }
+  // Empty while every line so far reached the file (or none was asked for);
+  // else what went wrong first ("cannot be opened (Permission denied)", "a
+  // line could not be written (No space left on device)"). The run's result
+  // must then not be reported as a success.
+  const std::string& failure() const { return failure_; }
   // Where "t" and "frame" come from.
   void setClock(std::function<std::pair<double, long long>()> clock) { clock_ = std::move(clock); }
   // Writes {"t":..,"frame":..,"type":type, ...fields}; a no-op when closed.
@@ -34,6 +39,7 @@ class EventLog {
   std::FILE* out_ = nullptr;
   std::function<std::pair<double, long long>()> clock_;
   bool writing_ = false;  // a log line about a failed write must not recurse
+  std::string failure_;
 };
 
 }  // namespace engine

@@ -13,11 +13,22 @@
 
 namespace engine {
 
+// The most bytes one file of ours may hold (the largest scene is about 100 KB):
+// past it the file is refused unread, so a wrong or hostile path such as a
+// huge file cannot eat the machine's memory.
+inline constexpr size_t kMaxJsonFileBytes = 16u << 20;
+// The deepest nesting of lists and objects a document may have (a scene has
+// about 15): past it the text is refused before it is parsed, since code
+// that walks a document recurses once a level.
+inline constexpr int kMaxJsonDepth = 128;
+
 enum class JsonFileFault {
   None,
   CannotOpen,   // missing, or no permission
-  CannotRead,   // opened but not read (a folder, an I/O error)
-  NotJson,      // the text does not parse
+  CannotRead,   // opened but not read (a folder, a device, a pipe, an I/O error)
+  TooLarge,     // more than the limit of bytes
+  NotJson,      // the text does not parse, or holds a number past double range
+  TooDeep,      // nests lists and objects deeper than kMaxJsonDepth
   NotAnObject,  // parses, but the document is not a JSON object
 };
 
@@ -30,6 +41,12 @@ struct JsonRead {
   std::string problem;
   explicit operator bool() const { return fault == JsonFileFault::None; }
 };
+
+// Reads a whole regular file into `out`, at most `maxBytes` of it; anything
+// else (a folder, a device such as /dev/zero, a pipe) is refused unread. The
+// problem reads like readJsonFile's: "is not a regular file", "is larger than
+// 16 MiB".
+JsonRead readTextFile(const std::filesystem::path& file, size_t maxBytes, std::string& out);
 
 // Reads and parses `file` into `doc`, which must be a JSON object (every file
 // of ours is one). `doc` is left unspecified on failure.

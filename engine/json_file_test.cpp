@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -93,6 +95,35 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  JsonFileFault::NotJson,
                  {"is not valid JSON: ", "line 1, column 6"}},
+        // A number past double range is refused like bad syntax, never thrown.
+        ReadCase{"number_beyond_double_range",
+                 "{\"volume\": 1e400}",
+                 false,
+                 JsonFileFault::NotJson,
+                 {"is not valid JSON: ", "1e400"}},
+        ReadCase{
+            "nested_too_deep",
+            "{\"a\":\n" + std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']') + "}",
+            false,
+            JsonFileFault::TooDeep,
+            {"deeper than 128 levels", "line 2, column 128"}},
+        // Brackets in strings are text, not nesting.
+        ReadCase{"brackets_in_strings",
+                 "{\"a\": \"" + std::string(500, '[') + "\\\"{\"}",
+                 false,
+                 JsonFileFault::None,
+                 {}},
+        ReadCase{"just_deep_enough",
+                 "{\"a\":" + std::string(kMaxJsonDepth - 1, '[') +
+                     std::string(kMaxJsonDepth - 1, ']') + "}",
+                 false,
+                 JsonFileFault::None,
+                 {}},
+        ReadCase{"larger_than_the_limit",
+                 "{}" + std::string(kMaxJsonFileBytes, ' '),
+                 false,
+                 JsonFileFault::TooLarge,
+                 {"is larger than 16 MiB"}},
         ReadCase{"list",
                  "[1, 2]",
                  false,
@@ -109,6 +140,37 @@ INSTANTIATE_TEST_SUITE_P(
                  JsonFileFault::NotAnObject,
                  {"should hold a JSON object, not a number"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What is not a regular file is refused unread: a device that never ends
+// would eat the memory, a pipe with no writer would hang the open.
+TEST(JsonFileSpecial, FilesThatAreNotRegularAreRefusedUnread) {
+  testing::TempDir dir;
+  fs::path fifo = dir.path() / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::path zero = dir.path() / "zero.json";
+  fs::create_symlink("/dev/zero", zero);
+  for (const fs::path& file : {fifo, zero, fs::path("/dev/null")}) {
+    SCOPED_TRACE(file.string());
+    nlohmann::json doc;
+    JsonRead read = readJsonFile(file, doc);
+    EXPECT_EQ(read.fault, JsonFileFault::CannotRead);
+    EXPECT_EQ(read.problem, "cannot be read (is not a regular file)");
+    std::string text = "left over";
+    EXPECT_EQ(readTextFile(file, 100, text).fault, JsonFileFault::CannotRead);
+    EXPECT_EQ(text, "");
+  }
+}
+
+TEST(JsonFileSpecial, TextFilesHaveALimitOfTheirOwn) {
+  testing::TempDir dir;
+  fs::path file = dir.write("script.txt", std::string(100, 'x'));
+  std::string text;
+  EXPECT_TRUE(readTextFile(file, 100, text));
+  EXPECT_EQ(text, std::string(100, 'x'));
+  JsonRead read = readTextFile(file, 99, text);
+  EXPECT_EQ(read.fault, JsonFileFault::TooLarge);
+  EXPECT_EQ(read.problem, "is larger than 99 bytes, the limit");
+}
 
 TEST(JsonFileText, InlineTextIsReadLikeAFile) {
   nlohmann::json doc;

@@ -5,11 +5,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -385,10 +391,106 @@ void HeadlessRenderer::render(Engine& engine) {
   draw(scratch_, backgroundColor(engine), engine.screenWidth(), engine.screenHeight());
 }
 
+namespace {
+
+// An SDL stream that collects what is written into memory, so the PNG is
+// whole before any byte reaches the file and a failed write can be told.
+struct MemoryStream {
+  std::string bytes;
+  size_t at = 0;
+};
+
+SDL_RWops* openMemoryStream(MemoryStream& stream) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->hidden.unknown.data1 = &stream;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(
+        static_cast<MemoryStream*>(self->hidden.unknown.data1)->bytes.size());
+  };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
+                                          : static_cast<Sint64>(m->bytes.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    m->at = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(m->at);
+  };
+  rw->read = [](SDL_RWops* self, void* out, size_t size, size_t count) -> size_t {
+    auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
+    if (size == 0 || m->at >= m->bytes.size()) return 0;
+    size_t n = std::min(count, (m->bytes.size() - m->at) / size);
+    std::memcpy(out, m->bytes.data() + m->at, n * size);
+    m->at += n * size;
+    return n;
+  };
+  rw->write = [](SDL_RWops* self, const void* in, size_t size, size_t count) -> size_t {
+    auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
+    size_t n = size * count;
+    if (m->bytes.size() < m->at + n) m->bytes.resize(m->at + n);
+    std::memcpy(m->bytes.data() + m->at, in, n);
+    m->at += n;
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+// Writes the whole of `bytes` to `path`; on failure says why (from errno)
+// and leaves no partial file behind.
+bool writeWholeFile(const std::filesystem::path& path, const std::string& bytes, std::string& why) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  bool closed = false;
+  if (ok) {
+    closed = true;
+    ok = ::close(fd) == 0;
+  }
+  if (!ok) {
+    why = std::strerror(errno);
+    if (!closed) ::close(fd);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+  }
+  return ok;
+}
+
+}  // namespace
+
 bool HeadlessRenderer::savePng(const std::filesystem::path& path) const {
-  if (!surface_ || IMG_SavePNG(surface_, path.string().c_str()) != 0) {
-    logError("cannot write the screenshot {}: {}", path.string(),
-             surface_ ? IMG_GetError() : "no surface");
+  if (!surface_) {
+    logError("cannot write the screenshot {}: no surface", path.string());
+    return false;
+  }
+  MemoryStream png;
+  SDL_RWops* rw = openMemoryStream(png);
+  if (!rw || IMG_SavePNG_RW(surface_, rw, /*freedst=*/1) != 0 || png.bytes.empty()) {
+    logError("cannot write the screenshot {}: {}", path.string(), IMG_GetError());
+    return false;
+  }
+  std::string why;
+  if (!writeWholeFile(path, png.bytes, why)) {
+    logError("cannot write the screenshot {}: {}", path.string(), why);
     return false;
   }
   return true;

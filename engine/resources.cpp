@@ -327,7 +327,13 @@ void Resources::prefetchSprites(const std::vector<std::string>& paths) {
 void Resources::prefetchPicturesOf(const nlohmann::json& description) {
   std::vector<std::string> pictures;
   std::vector<std::string> templates;  // seen, so a template naming itself ends
-  auto walk = [&](auto& self, const nlohmann::json& j) -> void {
+  // A walk with a list of its own, not recursion: a template may name
+  // another, and that one a third, so nesting is not bounded by one file's.
+  std::vector<const nlohmann::json*> todo{&description};
+  std::vector<std::shared_ptr<Template>> held;  // the templates being walked
+  while (!todo.empty()) {
+    const nlohmann::json& j = *todo.back();
+    todo.pop_back();
     if (j.is_string()) {
       const std::string& v = j.get_ref<const std::string&>();
       if (v.starts_with("Sprite/")) {
@@ -335,18 +341,24 @@ void Resources::prefetchPicturesOf(const nlohmann::json& description) {
       } else if (v.starts_with("Prefab/") &&
                  std::find(templates.begin(), templates.end(), v) == templates.end()) {
         templates.push_back(v);
-        if (resolve(v, {".json"}).empty()) return;  // reported when the scene asks for it
-        if (auto t = templ(v)) self(self, t->root());
+        if (resolve(v, {".json"}).empty()) continue;  // reported when the scene asks for it
+        if (auto t = templ(v)) {
+          todo.push_back(&t->root());
+          held.push_back(std::move(t));
+        }
       }
     } else if (j.is_object()) {
       // A "texture" field is an editable texture, loaded apart from the sprites.
+      size_t first = todo.size();
       for (const auto& [key, item] : j.items())
-        if (key != "texture") self(self, item);
+        if (key != "texture") todo.push_back(&item);
+      std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(first), todo.end());
     } else if (j.is_array()) {
-      for (const auto& item : j) self(self, item);
+      size_t first = todo.size();
+      for (const auto& item : j) todo.push_back(&item);
+      std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(first), todo.end());
     }
-  };
-  walk(walk, description);
+  }
   prefetchSprites(pictures);
 }
 

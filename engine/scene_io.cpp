@@ -1,6 +1,8 @@
 // Building objects from JSON, copying them, and dumping them.
 #include "engine/scene_io.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -22,7 +24,10 @@ constexpr int kMaxTemplateDepth = 16;
 struct Builder {
   World& world;
   Resources* resources;
-  int depth = 0;
+  int depth = 0;        // templates being built, one inside the other
+  int objectDepth = 0;  // objects being built, one inside the other, templates included
+  int objectsMade = 0;
+  bool overLimit = false;  // said once; the rest of the load is skipped
 
   void fail(LoadContext& ctx, const std::string& where, const std::string& what) {
     ctx.errors.push_back(ctx.file + ": " + where + ": " + what);
@@ -128,6 +133,18 @@ struct Builder {
         fail(ctx, parentWhere, jsonTypeProblem("\"name\"", "a string", j["name"]));
     }
     std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
+    if (overLimit) return nullptr;
+    if (objectsMade >= kMaxObjectsPerLoad || objectDepth >= kMaxObjectDepth) {
+      overLimit = true;
+      fail(ctx, where,
+           objectsMade >= kMaxObjectsPerLoad
+               ? fmt::format("makes more than {} objects in one load (a template that includes "
+                             "itself more than once?)",
+                             kMaxObjectsPerLoad)
+               : fmt::format("nests objects deeper than {} levels", kMaxObjectDepth));
+      return nullptr;
+    }
+    ++objectsMade;
     for (auto& [k, v] : j.items())
       if (!kObjectKeys.contains(k)) fail(ctx, where, "unknown key \"" + k + "\"");
 
@@ -145,8 +162,11 @@ struct Builder {
       const Json& ch = j["children"];
       if (!ch.is_array())
         fail(ctx, where, jsonTypeProblem("\"children\"", "a list", ch));
-      else
+      else {
+        ++objectDepth;
         for (const Json& c : ch) build(c, o, ctx, where);
+        --objectDepth;
+      }
     }
     return o;
   }
@@ -159,6 +179,7 @@ struct Builder {
     }
     std::string path = pathJson.get<std::string>();
     if (depth >= kMaxTemplateDepth) {
+      overLimit = true;  // one line: the branches beside it would say the same again
       fail(outer, where,
            "templates nest too deep at \"" + path + "\" (a template that includes itself?)");
       return nullptr;
@@ -169,7 +190,9 @@ struct Builder {
       return nullptr;
     }
     ++depth;
+    ++objectDepth;
     Object* o = buildFromTemplate(*t, parent, outer);
+    --objectDepth;
     --depth;
     return o;
   }

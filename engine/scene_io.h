@@ -13,6 +13,13 @@
 
 namespace engine {
 
+// The most objects one load (a scene, or one instance of a template) may
+// make, templates included, and the deepest it may nest them: past either
+// the load is refused, so a template that includes itself several times
+// cannot fill the machine's memory. The menu, the largest scene, makes 135.
+inline constexpr int kMaxObjectsPerLoad = 20000;
+inline constexpr int kMaxObjectDepth = 100;
+
 // Builds the objects listed in `objects` (a JSON array of object entries)
 // under `parent` (null: as roots of the running scene). All or nothing: when
 // anything is wrong, nothing is added and every problem is in `errors`, each

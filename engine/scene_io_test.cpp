@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/json_file.h"
 #include "engine/log.h"
 #include "engine/testing/temp_dir.h"
 
@@ -152,9 +153,23 @@ TEST_F(SceneIoTest, GoodFileBuildsObjectsFieldsAndReferences) {
 
 struct BadFile {
   const char* name;
-  const char* text;
+  std::string text;
   std::vector<const char*> mustMention;
 };
+
+// A scene whose one object nests `levels` objects inside it.
+std::string nestedChildren(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"name": "a", "children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+// A scene with a field value nested `levels` lists deep.
+std::string nestedLists(int levels) {
+  return R"({"objects": [{"name": "a", "components": [{"type": "Holder", "words": )" +
+         std::string(levels, '[') + std::string(levels, ']') + "}]}]}";
+}
 
 class BadSceneTest : public SceneIoTest, public ::testing::WithParamInterface<BadFile> {};
 
@@ -235,6 +250,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"position_beyond_float_range",
                 R"({"objects": [{"name": "a", "position": [0, 1e39, 0]}]})",
                 {"bad.json", "a, position", "1e+39", "range of float"}},
+        BadFile{
+            "number_beyond_double_range",
+            R"({"objects": [{"name": "a", "components": [{"type": "Holder", "speed": 1e400}]}]})",
+            {"bad.json", "not valid JSON", "1e400"}},
+        BadFile{"children_nested_too_deep", nestedChildren(9000), {"bad.json", "deeper than 128"}},
+        BadFile{"lists_nested_too_deep", nestedLists(50000), {"bad.json", "deeper than 128"}},
+        BadFile{"larger_than_the_limit",
+                R"({"objects": [)" + std::string(kMaxJsonFileBytes, ' ') + "]}",
+                {"bad.json", "larger than 16 MiB"}},
         BadFile{
             "int_beyond_64_bits",
             R"({"objects": [{"name": "a", "components": [{"type": "Holder", "count": 18446744073709551615}]}]})",
@@ -339,6 +363,61 @@ TEST_F(SceneIoTest, SelfIncludingTemplateIsRefused) {
             R"({"object": {"name": "L", "children": [{"template": "Prefab/loop"}]}})");
   dir.write("Scenes/loop.json", R"({"objects": [{"template": "Prefab/loop"}]})");
   EXPECT_FALSE(engine->scenes().loadNow("loop"));
+}
+
+// Templates that include themselves or each other stay within the template
+// depth yet would make millions of objects, or nest them past what the
+// builder's recursion can take: the load is refused with one clear line.
+TEST_F(SceneIoTest, TemplatesThatWouldMakeTooMuchAreRefused) {
+  auto thirtyOf = [](const std::string& entry) {
+    std::string list;
+    for (int i = 0; i < 30; ++i) list += (i ? ", " : "") + entry;
+    return list;
+  };
+  dir.write("Prefab/leaf.json",
+            R"({"object": {"name": "l", "children": [)" + thirtyOf(R"({"name": "x"})") + "]}}");
+  dir.write("Prefab/mid.json", R"({"object": {"name": "m", "children": [)" +
+                                   thirtyOf(R"({"template": "Prefab/leaf"})") + "]}}");
+  dir.write("Prefab/wide.json", R"({"object": {"name": "w", "children": [)" +
+                                    thirtyOf(R"({"template": "Prefab/mid"})") + "]}}");
+  std::string deep = R"({"object": )";
+  for (int i = 0; i < 60; ++i) deep += R"({"name": "d", "children": [)";
+  deep += R"({"template": "Prefab/deep"})";
+  for (int i = 0; i < 60; ++i) deep += "]}";
+  dir.write("Prefab/deep.json", deep + "}");
+  dir.write("Prefab/three.json", R"({"object": {"name": "T", "children": [
+      {"template": "Prefab/three"}, {"template": "Prefab/three"}, {"template": "Prefab/three"}]}})");
+  struct Case {
+    const char* templ;
+    const char* mention;
+  } cases[] = {
+      {"Prefab/wide", "makes more than 20000 objects in one load"},
+      {"Prefab/deep", "nests objects deeper than 100 levels"},
+      {"Prefab/three", "templates nest too deep"},
+  };
+  ASSERT_TRUE(engine->scenes().loadNow("good"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templ);
+    dir.write("Scenes/bomb.json",
+              std::string(R"({"objects": [{"template": ")") + c.templ + R"("}]})");
+    std::vector<std::string> errors;
+    ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+      if (level == LogLevel::Error) errors.emplace_back(t);
+    });
+    EXPECT_FALSE(engine->scenes().loadNow("bomb"));
+    EXPECT_EQ(engine->scenes().activeName(), "good");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.mention), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Prefab/"), std::string::npos) << errors[0];
+
+    // An instance made while the game runs is bounded the same way.
+    errors.clear();
+    auto t = engine->resources().templ(c.templ);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(instantiate(*t, nullptr), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.mention), std::string::npos) << errors[0];
+  }
 }
 
 TEST_F(SceneIoTest, KeptObjectsSurviveALoadAndTheOthersGo) {

@@ -2,11 +2,10 @@
 #include "engine/scene_manager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
+#include "engine/json_file.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene_io.h"
@@ -60,14 +59,12 @@ SceneManager::Parsed SceneManager::readAndParse(const std::string& name, const f
                        (file.empty() ? std::string("valid scene name") : file.string()) + ")");
     return p;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!in && !in.eof()) {
-    p.errors.push_back(file.string() + ": cannot be read");
+  std::string text;
+  if (JsonRead read = readTextFile(file, kMaxJsonFileBytes, text); !read) {
+    p.errors.push_back(file.string() + ": " + read.problem);
     return p;
   }
-  parseSceneText(ss.str(), file.string(), *p.doc, p.errors);
+  parseSceneText(text, file.string(), *p.doc, p.errors);
   return p;
 }
 

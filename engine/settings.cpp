@@ -5,11 +5,14 @@
 #include "engine/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -104,10 +107,21 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
   load();
 }
 
-fs::path Settings::tempFileFor(const fs::path& file) {
-  fs::path temp = file;
-  temp += ".tmp";
-  return temp;
+namespace {
+std::string tempPrefixOf(const fs::path& file) {
+  return file.filename().string() + ".tmp-";
+}
+}  // namespace
+
+bool Settings::isTempFileOf(const fs::path& file, const fs::path& candidate) {
+  const std::string prefix = tempPrefixOf(file);
+  const std::string name = candidate.filename().string();
+  return candidate.parent_path() == file.parent_path() && name.size() == prefix.size() + 6 &&
+         name.compare(0, prefix.size(), prefix) == 0;
+}
+
+void Settings::keepInMemory(std::string reason) {
+  inMemoryReason_ = std::move(reason);
 }
 
 void Settings::load() {
@@ -193,25 +207,39 @@ bool Settings::hasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 
-int Settings::getInt(const std::string& key, int fallback) const {
+namespace {
+
+const char* typeName(const std::variant<int, float, std::string>& value) {
+  if (std::holds_alternative<int>(value)) return "an int";
+  if (std::holds_alternative<float>(value)) return "a float";
+  return "a string";
+}
+
+}  // namespace
+
+template <typename T>
+T Settings::get(const std::string& key, const T& fallback, const char* wanted) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const int* value = std::get_if<int>(&it->second);
-  return value ? *value : fallback;
+  if (const T* value = std::get_if<T>(&it->second)) return *value;
+  // A value the app cannot use is as good as missing, but says so once: a
+  // hand-edited file or an older version may have stored another type.
+  logWarningOnce("settings: {}: key {} holds {}, not {}; using the default",
+                 file_.empty() ? std::string("(in memory)") : file_.string(), logQuoted(key),
+                 typeName(it->second), wanted);
+  return fallback;
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+  return get<int>(key, fallback, "an int");
 }
 
 float Settings::getFloat(const std::string& key, float fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const float* value = std::get_if<float>(&it->second);
-  return value ? *value : fallback;
+  return get<float>(key, fallback, "a float");
 }
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const std::string* value = std::get_if<std::string>(&it->second);
-  return value ? *value : fallback;
+  return get<std::string>(key, fallback, "a string");
 }
 
 void Settings::setInt(const std::string& key, int value) {
@@ -241,6 +269,10 @@ void Settings::deleteAll() {
 
 bool Settings::save() {
   if (file_.empty()) return true;
+  if (!inMemoryReason_.empty()) {
+    logWarningOnce("settings: not saving {}: {}", file_.string(), inMemoryReason_);
+    return false;
+  }
   if (saveBlocked_) {
     logErrorOnce("settings: not saving {}: its broken old contents are still in the way",
                  file_.string());
@@ -277,13 +309,18 @@ bool Settings::save() {
     return false;
   }
 
-  const fs::path temp = tempFileFor(file_);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of its own for each save (mkstemp), so that two saves at once, in
+  // one process or two, never write into each other's file.
+  std::string pattern = (folder / (tempPrefixOf(file_) + "XXXXXX")).string();
+  int fd = ::mkstemp(pattern.data());
+  const fs::path temp = pattern;
   if (fd < 0) {
-    logError("settings: cannot save {}: cannot create {} ({})", file_.string(), temp.string(),
-             errnoText());
+    logError("settings: cannot save {}: cannot create a file in {} ({})", file_.string(),
+             folder.string(), errnoText());
     return false;
   }
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  ::fchmod(fd, 0644);  // mkstemp makes it private; the settings file never was
   auto giveUp = [&](const char* what) {
     std::string reason = errnoText();
     if (fd >= 0) ::close(fd);
@@ -305,7 +342,39 @@ bool Settings::save() {
              file_.string(), errnoText());
     return false;
   }
+  // What interrupted saves left behind: old enough that no save still under
+  // way (another store on the same file) can be writing it.
+  const auto stale = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::error_code timeError;
+    if (isTempFileOf(file_, entry.path()) && entry.last_write_time(timeError) < stale && !timeError)
+      fs::remove(entry.path(), ec);
+  }
   return true;
+}
+
+DataFolderLock::DataFolderLock(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path file = folder / kFileName;
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    problem_ = fmt::format("{} cannot be opened ({})", file.string(), errnoText());
+    return;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    heldElsewhere_ = errno == EWOULDBLOCK;
+    problem_ = errno == EWOULDBLOCK
+                   ? fmt::format("another copy of the app is using {}", folder.string())
+                   : fmt::format("{} cannot be locked ({})", file.string(), errnoText());
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
 }
 
 }  // namespace engine

@@ -25,15 +25,18 @@ class Settings {
   Settings() = default;
 
   // Loads the file now. A missing file gives an empty store. A file that
-  // cannot be read or is not a JSON object of ints, floats and strings is
-  // logged, renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" and treated as empty,
-  // so the next save cannot destroy what the player had.
+  // cannot be read as a whole (not a regular file, too large, not JSON, a
+  // number past double range, nested too deep, not an object) is logged,
+  // renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" and treated as empty, so the
+  // next save cannot destroy what the player had. An entry that is not an
+  // int, float or string, or is out of range, is logged by key and left out.
   explicit Settings(std::filesystem::path file);
 
   bool hasKey(const std::string& key) const;
 
   // Each getter returns the fallback when the key is missing or holds another
-  // type; getInt never converts a float and getFloat never converts an int.
+  // type (logged once by key); getInt never converts a float and getFloat
+  // never converts an int.
   int getInt(const std::string& key, int fallback = 0) const;
   float getFloat(const std::string& key, float fallback = 0.f) const;
   std::string getString(const std::string& key, const std::string& fallback = "") const;
@@ -54,13 +57,23 @@ class Settings {
 
   const std::filesystem::path& file() const { return file_; }
 
-  // Where save() stages the new contents before renaming them over file();
-  // a leftover one is from an interrupted save and is never read.
-  static std::filesystem::path tempFileFor(const std::filesystem::path& file);
+  // From now on save() writes nothing and says once why (`reason`): another
+  // copy of the app owns the data folder. The values still change in memory.
+  void keepInMemory(std::string reason);
+
+  // Whether `candidate` is one of the files save() stages the new contents
+  // in before renaming them over `file`: "<name>.tmp-XXXXXX", a new name for
+  // each save, so that two saves at once never write into one file. A
+  // leftover one is from an interrupted save; it is never read, and a
+  // successful save removes those older than an hour.
+  static bool isTempFileOf(const std::filesystem::path& file,
+                           const std::filesystem::path& candidate);
 
  private:
   using Value = std::variant<int, float, std::string>;
 
+  template <typename T>
+  T get(const std::string& key, const T& fallback, const char* wanted) const;
   void load();
   void moveAside(const std::string& problem);
 
@@ -69,6 +82,32 @@ class Settings {
   // Set when a broken file could not be moved aside; saving then would
   // overwrite the only copy of the player's settings.
   bool saveBlocked_ = false;
+  std::string inMemoryReason_;  // set by keepInMemory
+};
+
+// One copy of the app at a time keeps its files in a data folder: the first
+// to start holds an exclusive lock on "<folder>/playroom.lock" (flock), which
+// the system lets go when that copy ends, even by a crash. A second copy
+// does not get it and runs without saving (see Engine).
+class DataFolderLock {
+ public:
+  static constexpr const char* kFileName = "playroom.lock";
+  // Creates the folder if needed and tries to take the lock, without waiting.
+  explicit DataFolderLock(const std::filesystem::path& folder);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  // True when another copy holds it (not when locking failed for another
+  // reason, such as a file system without locks).
+  bool heldElsewhere() const { return heldElsewhere_; }
+  // Why it is not held: "another copy of the app is using FOLDER", or the error.
+  const std::string& problem() const { return problem_; }
+
+ private:
+  int fd_ = -1;
+  bool heldElsewhere_ = false;
+  std::string problem_;
 };
 
 }  // namespace engine

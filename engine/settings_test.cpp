@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -53,6 +56,12 @@ class SettingsTest : public ::testing::Test {
       if (entry.path().filename().string().rfind("settings.json.corrupt-", 0) == 0)
         found.push_back(entry.path());
     }
+    return found;
+  }
+  int tempFiles() const {
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      found += Settings::isTempFileOf(file_, entry.path()) ? 1 : 0;
     return found;
   }
   bool logMentions(const std::string& text) const {
@@ -120,8 +129,8 @@ TEST_F(SettingsTest, RoundTripKeepsValuesAndTypesInReadableSortedJson) {
   EXPECT_EQ(again.getString("name"), unicode);
   EXPECT_EQ(again.getFloat("volume"), 0.1f);
   EXPECT_EQ(again.getFloat("whole", -1.f), 2.0f);
-  EXPECT_EQ(again.getInt("whole", -1), -1) << "a whole float must come back as a float";
   EXPECT_TRUE(lines_.empty());
+  EXPECT_EQ(again.getInt("whole", -1), -1) << "a whole float must come back as a float";
 
   const std::string text = readFile(file_);
   nlohmann::json root = nlohmann::json::parse(text);
@@ -178,9 +187,12 @@ TEST_F(SettingsTest, LeftoverTempFileFromACrashedSaveIsNeverRead) {
     ASSERT_TRUE(settings.save());
   }
   // A save killed after starting its temp file leaves half of it behind.
-  const fs::path temp = Settings::tempFileFor(file_);
-  EXPECT_EQ(temp.parent_path(), file_.parent_path()) << "the rename must stay within one folder";
+  const fs::path temp = dir_ / "settings.json.tmp-a1B2c3";
+  ASSERT_TRUE(Settings::isTempFileOf(file_, temp));
   writeFile(temp, "{\"volume\": 0.");
+  fs::last_write_time(temp, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  const fs::path recent = dir_ / "settings.json.tmp-d4E5f6";
+  writeFile(recent, "{\"volume\": 0.");  // may be another store's save under way
 
   Settings settings(file_);
   EXPECT_EQ(settings.getFloat("volume"), 0.5f);
@@ -190,7 +202,84 @@ TEST_F(SettingsTest, LeftoverTempFileFromACrashedSaveIsNeverRead) {
   settings.setFloat("volume", 0.75f);
   ASSERT_TRUE(settings.save());
   EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(fs::exists(recent));
   EXPECT_EQ(Settings(file_).getFloat("volume"), 0.75f);
+}
+
+TEST_F(SettingsTest, TempFileNamesBelongToTheirOwnFile) {
+  struct Case {
+    const char* name;
+    bool belongs;
+  } cases[] = {
+      {"settings.json.tmp-a1B2c3", true},
+      {"settings.json.tmp-", false},
+      {"settings.json.tmp-a1B2c3d", false},
+      {"native_plugin.json.tmp-a1B2c3", false},
+      {"settings.json", false},
+      {"settings.json.corrupt-20261225-010203", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Settings::isTempFileOf(file_, dir_ / c.name), c.belongs) << c.name;
+    EXPECT_FALSE(Settings::isTempFileOf(file_, dir_ / "other" / c.name)) << c.name;
+  }
+}
+
+// Two stores on one file saving at the same moment (two copies of the app
+// before the data folder was locked, or two stores in one process): each
+// save stages its own file, so the result is one whole save, never a mix or
+// an empty file.
+TEST_F(SettingsTest, SavesAtTheSameTimeNeverMixTheirFiles) {
+  for (SettingsStep step : {SettingsStep::WriteTemp, SettingsStep::SyncTemp}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    Settings first(file_), second(file_);
+    first.setString("who", "first");
+    second.setString("who", "second, with a much longer value than the first one");
+    second.setInt("extra", 1);
+    bool inside = false, secondSaved = false;
+    setSettingsFaultHook([&](SettingsStep at) {
+      if (at == step && !inside) {
+        inside = true;  // the second save runs in the middle of the first
+        secondSaved = second.save();
+      }
+      return false;
+    });
+    EXPECT_TRUE(first.save());
+    setSettingsFaultHook({});
+    EXPECT_TRUE(secondSaved);
+    lines_.clear();
+    Settings after(file_);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    EXPECT_EQ(after.getString("who"), "first") << readFile(file_);
+    EXPECT_FALSE(after.hasKey("extra"));
+    EXPECT_EQ(tempFiles(), 0);
+  }
+}
+
+TEST_F(SettingsTest, AStoreKeptInMemorySavesNothingAndSaysWhyOnce) {
+  writeFile(file_, R"({"level": 1})");
+  Settings settings(file_);
+  settings.keepInMemory("another copy of the app is using the folder");
+  settings.setInt("level", 2);
+  EXPECT_FALSE(settings.save());
+  EXPECT_FALSE(settings.save());
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_TRUE(logMentions("another copy of the app is using the folder"));
+  EXPECT_EQ(settings.getInt("level"), 2);
+  EXPECT_EQ(readFile(file_), R"({"level": 1})");
+}
+
+TEST_F(SettingsTest, OneCopyAtATimeHoldsTheDataFolder) {
+  const fs::path folder = dir_ / "data";
+  auto first = std::make_unique<DataFolderLock>(folder);
+  EXPECT_TRUE(first->held()) << first->problem();
+  EXPECT_TRUE(fs::is_directory(folder));
+  DataFolderLock second(folder);
+  EXPECT_FALSE(second.held());
+  EXPECT_TRUE(second.heldElsewhere());
+  EXPECT_EQ(second.problem(), "another copy of the app is using " + folder.string());
+  first.reset();
+  DataFolderLock third(folder);
+  EXPECT_TRUE(third.held()) << "the lock goes with its holder";
 }
 
 TEST_F(SettingsTest, FailingSaveStepsLeaveTheOldFileOrTheWholeNewOne) {
@@ -218,7 +307,7 @@ TEST_F(SettingsTest, FailingSaveStepsLeaveTheOldFileOrTheWholeNewOne) {
     EXPECT_FALSE(settings.save());
     ASSERT_EQ(lines_.size(), 1u);
     EXPECT_TRUE(logMentions(file_.string()));
-    EXPECT_FALSE(fs::exists(Settings::tempFileFor(file_)));
+    EXPECT_EQ(tempFiles(), 0);
     EXPECT_EQ(Settings(file_).getString("word"), c.newFileInPlace ? "new" : "old");
     if (!c.newFileInPlace) {
       EXPECT_EQ(readFile(file_), oldBytes);
@@ -244,6 +333,8 @@ TEST_F(SettingsTest, BrokenFileIsBackedUpAndReadAsEmpty) {
       {"JSON number", "42"},
       {"empty file", ""},
       {"string not UTF-8", "{\"HaoPing\": \"\xff\"}"},
+      {"number past double range", "{\"HaoPing\": 1, \"volume\": 1e400}"},
+      {"nested too deep", "{\"HaoPing\": " + std::string(5000, '[') + "}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,6 +369,46 @@ TEST_F(SettingsTest, UnreadableFileIsMovedAside) {
   settings.setInt("level", 2);
   ASSERT_TRUE(settings.save());
   EXPECT_EQ(Settings(file_).getInt("level"), 2);
+}
+
+// A pipe or a device in the file's place would hang the start or read
+// without end; it is moved aside like any file that cannot be read.
+TEST_F(SettingsTest, FileThatIsNotRegularIsMovedAsideUnread) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  Settings settings(file_);
+  ASSERT_EQ(backups().size(), 1u);
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_TRUE(logMentions("is not a regular file")) << lines_[0];
+  settings.setInt("level", 2);
+  ASSERT_TRUE(settings.save());
+  EXPECT_EQ(Settings(file_).getInt("level"), 2);
+}
+
+TEST_F(SettingsTest, ValueOfAnotherTypeIsLoggedByKeyAndGivesTheDefault) {
+  writeFile(file_, R"({"volume": "loud", "count": 2.5, "name": 3})");
+  Settings settings(file_);
+  EXPECT_TRUE(lines_.empty()) << "the file itself is good";
+  struct Case {
+    const char* key;
+    std::function<bool()> givesDefault;
+    const char* held;
+    const char* wanted;
+  } cases[] = {
+      {"volume", [&] { return settings.getFloat("volume", 0.8f) == 0.8f; }, "a string", "a float"},
+      {"count", [&] { return settings.getInt("count", 4) == 4; }, "a float", "an int"},
+      {"name", [&] { return settings.getString("name", "bear") == "bear"; }, "an int", "a string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    lines_.clear();
+    EXPECT_TRUE(c.givesDefault());
+    EXPECT_TRUE(c.givesDefault());
+    ASSERT_EQ(lines_.size(), 1u) << "said once, however often the key is read";
+    for (const std::string& word :
+         {file_.string(), fmt::format("\"{}\"", c.key), std::string(c.held), std::string(c.wanted)})
+      EXPECT_NE(lines_[0].find(word), std::string::npos) << word << " in " << lines_[0];
+  }
+  EXPECT_TRUE(backups().empty()) << "one bad value does not cost the others";
 }
 
 TEST_F(SettingsTest, BackupsNeverReplaceOlderBackups) {

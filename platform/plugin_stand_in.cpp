@@ -83,7 +83,9 @@ StandIn::StandIn(engine::Engine& engine)
                   ? engine::Settings()
                   : engine::Settings(engine.config().dataDir / kMemoryFile)),
       activity_{&engine},
-      thread_(std::make_unique<PluginThread>()) {}
+      thread_(std::make_unique<PluginThread>()) {
+  if (!engine.dataFolderNotOwned().empty()) memory_.keepInMemory(engine.dataFolderNotOwned());
+}
 
 StandIn::~StandIn() = default;
 
@@ -145,13 +147,22 @@ void StandIn::tapSound() {
 
 engine::Button* StandIn::addButton(Object* parent, const char* name, const char* sprite,
                                    const std::string& label, int fontSize, Color textColor, float x,
-                                   float y, float w, float h, std::function<void()> action) {
+                                   float y, float w, float h, std::function<void()> action,
+                                   const char* mark) {
   Object* o = uiChild(parent, name, {x, y}, {w, h});
   addImage(o, sprite);
   auto* button = o->addComponent<engine::Button>();
+  // A mark (a tick, a cross) at the left says what the button does even
+  // where no font draws the label; the label takes the rest.
+  const float markSpace = mark ? h * 0.8f : 0.f;
+  if (mark) {
+    Object* m = uiChild(o, "mark", {-w / 2 + 20 + markSpace / 2, h * 0.04f}, {h * 0.5f, h * 0.5f});
+    addImage(m, mark)->raycastTarget = false;
+  }
   // The label sits a little above the middle: the button's lip is below.
   if (!label.empty())
-    addText(o, "label", label, fontSize, textColor, {0, h * 0.04f}, {w - 40, h - 20});
+    addText(o, "label", label, fontSize, textColor, {markSpace / 2, h * 0.04f},
+            {w - 40 - markSpace, h - 20});
   button->addListener([this, action = std::move(action)] {
     tapSound();
     action();
@@ -194,10 +205,12 @@ void StandIn::askConsent(std::shared_ptr<PrivacyListener> listener, const std::s
             120, [this] { showPage(Page::Privacy); });
   addButton(panel, "protocol", "Sprite/Common/key_wide", t.protocolLink, 36, kInk, 205, -230, 370,
             120, [this] { showPage(Page::Protocol); });
-  addButton(panel, "accept", "Sprite/Plugin/button_yes", t.accept, 54, kWhite, 0, -410, 660, 170,
-            [this] { answerConsent(true); });
-  addButton(panel, "decline", "Sprite/Plugin/button_no", t.decline, 42, kInk, 0, -570, 480, 130,
-            [this] { answerConsent(false); });
+  addButton(
+      panel, "accept", "Sprite/Plugin/button_yes", t.accept, 54, kWhite, 0, -410, 660, 170,
+      [this] { answerConsent(true); }, "Sprite/Plugin/tick");
+  addButton(
+      panel, "decline", "Sprite/Plugin/button_no", t.decline, 42, kInk, 0, -570, 480, 130,
+      [this] { answerConsent(false); }, "Sprite/Plugin/cross");
   addText(panel, "note", t.note, 30, kInkSoft, {0, -690}, {820, 96});
 }
 

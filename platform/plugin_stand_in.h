@@ -77,7 +77,8 @@ class StandIn {
   void closeScreen(const char* name);
   engine::Button* addButton(engine::Object* parent, const char* name, const char* sprite,
                             const std::string& label, int fontSize, engine::Color textColor,
-                            float x, float y, float w, float h, std::function<void()> action);
+                            float x, float y, float w, float h, std::function<void()> action,
+                            const char* mark = nullptr);
   void tapSound();
 
   engine::Engine& engine_;

@@ -138,6 +138,35 @@ TEST_P(ConsentLanguage, TheFirstRunAsksTheParentsInTheSystemsLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConsentLanguage, ::testing::Values("en", "zh", "zh-TW"));
 
+// Where no font draws the labels, the two answers still differ: a tick on
+// the agreeing one and a cross on the declining one, beside their words.
+TEST_F(StandInTest, TheTwoAnswersCarryATickAndACrossBesideTheirWords) {
+  engine::Engine& e = run();
+  askConsent();
+  frames(2);
+  struct Case {
+    const char* button;
+    const char* picture;
+  } cases[] = {{"panel/accept", "Sprite/Plugin/tick"}, {"panel/decline", "Sprite/Plugin/cross"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    Object* mark = find("consent", std::string(c.button) + "/mark");
+    ASSERT_NE(mark, nullptr);
+    auto* image = mark->getComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->sprite, nullptr) << "the picture is in the assets";
+    EXPECT_EQ(image->sprite, e.resources().sprite(c.picture));
+    engine::Rect m = engine::screenRectOf(e, *mark);
+    engine::Rect b = engine::screenRectOf(e, *find("consent", c.button));
+    engine::Rect l = engine::screenRectOf(e, *find("consent", std::string(c.button) + "/label"));
+    EXPECT_GT(m.w, 20) << "large enough to see";
+    EXPECT_GE(m.x, b.x);
+    EXPECT_LE(m.x + m.w, l.x) << "the mark and the words do not overlap";
+    EXPECT_LE(l.x + l.w, b.x + b.w);
+  }
+  EXPECT_FALSE(logged("missing resource"));
+}
+
 TEST_F(StandInTest, AgreeingIsDeliveredOnThePluginThreadAndRememberedForTheNextRun) {
   run();
   askConsent();
@@ -199,13 +228,34 @@ TEST_F(StandInTest, ASecondAskReplacesTheFirstAndGetsTheOnlyAnswer) {
 }
 
 TEST_F(StandInTest, ABrokenMemoryFileIsReportedAndTheParentsAreAskedAgain) {
-  dir.write(std::string("data/") + plugin::StandIn::kMemoryFile, "{\"consentAccepted\": [1");
-  run();
-  askConsent();
-  frames();
-  EXPECT_TRUE(logged(plugin::StandIn::kMemoryFile));
-  EXPECT_NE(plugin().screen("consent"), nullptr);
-  EXPECT_TRUE(recorder->calls.empty());
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* mention;
+  } cases[] = {
+      {"cut short", "{\"consentAccepted\": [1", "not valid JSON"},
+      {"number past double range", "{\"consentAccepted\": 1e400}", "1e400"},
+      {"nested too deep", "{\"consentAccepted\": " + std::string(100000, '[') + "}", "deeper than"},
+      {"a text for the answer", "{\"consentAccepted\": \"yes\"}", "holds a string, not an int"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.path() / "data");
+    dir.write(std::string("data/") + plugin::StandIn::kMemoryFile, c.text);
+    logs.clear();
+    engine::resetLogOnce();
+    run();
+    askConsent();
+    frames();
+    EXPECT_TRUE(logged(plugin::StandIn::kMemoryFile));
+    EXPECT_TRUE(logged(c.mention));
+    EXPECT_NE(plugin().screen("consent"), nullptr);
+    EXPECT_TRUE(recorder->calls.empty());
+    tap("consent", "panel/accept");
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"agreed"});
+    EXPECT_EQ(memory()["consentAccepted"], 1) << "the answer is kept for the next run";
+    recorder = std::make_shared<Recorder>();
+  }
 }
 
 struct Preset {

@@ -10,6 +10,7 @@ packages=(
   lld
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
+  clang libclang-rt-dev
   fonts-noto-cjk
   xvfb
   python3

@@ -947,6 +947,16 @@ def plugin_close():
     ])
 
 
+def plugin_answer(d, colour):
+    """A tick or a cross drawn on a consent answer, so it reads without words.
+    (A white tick over the ink outline renders differently in nanosvg and
+    librsvg; a yellow one does not.)"""
+    return document(200, 200, [
+        path(d, "none", INK, 52),
+        path(d, "none", colour, 28),
+    ])
+
+
 SPRITES += [
     ("Sprite/Boot/bg", boot_bg, "gen_svg.py"),
     ("Sprite/Boot/bubble", boot_bubble, "gen_svg.py"),
@@ -955,6 +965,8 @@ SPRITES += [
     ("Sprite/Plugin/button_yes", lambda: plugin_button(660, 170, GREEN, 60, 8, 12), "gen_svg.py"),
     ("Sprite/Plugin/button_no", lambda: plugin_button(480, 130, WHITE, 50, 7, 10), "gen_svg.py"),
     ("Sprite/Plugin/close", plugin_close, "gen_svg.py"),
+    ("Sprite/Plugin/tick", lambda: plugin_answer("M36 104 L82 150 L164 54", SUN), "gen_svg.py"),
+    ("Sprite/Plugin/cross", lambda: plugin_answer("M52 52 L148 148 M148 52 L52 148", RED), "gen_svg.py"),
 ]
 
 
@@ -2962,6 +2974,137 @@ def w32_snow():
 SPRITES += [
     ("Sprite/32/sand", w32_sand, "gen_svg.py"),
     ("Sprite/32/snow", w32_snow, "gen_svg.py"),
+]
+
+
+# --- scene 11: the fruit toss -----------------------------------------------------
+
+def w11_orchard():
+    """Scene 11: a sunny orchard under a wide sky, where the fruit flies up."""
+    rnd = random.Random(11)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky)"),
+            sun(1180, 330, 110),
+            cloud(260, 420, 140, WHITE), cloud(900, 760, 110, WHITE, fill_opacity=0.9),
+            cloud(420, 1180, 100, WHITE, fill_opacity=0.8),
+            ellipse(260, 1900, 700, 300, GREEN_LIGHT), ellipse(1200, 1930, 640, 320, GREEN_LIGHT),
+            ellipse(720, 2200, 1100, 420, GREEN), rect(0, 2150, BG_W, 250, 0, GREEN)]
+    for x, y, s in ((170, 1820, 1.3), (1280, 1840, 1.4), (560, 1760, 0.9), (930, 1750, 1.0)):
+        body.append(tree(x, y, s))
+        for _ in range(4):
+            fx = x + rnd.uniform(-70, 70) * s
+            fy = y - 70 * s + rnd.uniform(-60, 40) * s
+            body.append(circle(fx, fy, 13 * s, rnd.choice([RED, ORANGE, SUN])))
+    for _ in range(30):
+        body.append(flower(rnd.uniform(30, BG_W - 30), rnd.uniform(2060, BG_H - 40),
+                           rnd.choice([PINK, SUN, WHITE, RED, PURPLE])))
+    return document(BG_W, BG_H, body, [linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1900)])
+
+
+SPRITES += [
+    ("Sprite/11/bg", w11_orchard, "gen_svg.py"),
+]
+
+
+# --- scene 12: the frog and the insects -------------------------------------------
+
+def w12_pond():
+    """Scene 12: a pond under a summer sky, lily pads on the water."""
+    rnd = random.Random(12)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky)"),
+            cloud(300, 380, 130, WHITE), cloud(1080, 620, 110, WHITE, fill_opacity=0.9),
+            ellipse(300, 1500, 700, 260, GREEN_LIGHT), ellipse(1180, 1520, 640, 280, GREEN_LIGHT),
+            rect(0, 1560, BG_W, 840, 0, GREEN),
+            ellipse(720, 2050, 820, 330, "url(#water)")]
+    for x, y, r in ((380, 1950, 70), (1040, 1990, 80), (560, 2230, 60), (900, 2210, 66)):
+        body.append(path(f"M{x} {y} L{x + r} {y - r * 0.25} A{r} {r * 0.55} 0 1 1 {x + r * 0.9} {y + r * 0.3} Z",
+                         GREEN_DARK))
+    for _ in range(24):
+        x = rnd.uniform(20, BG_W - 20)
+        y = rnd.uniform(1600, 1760)
+        body.append(path(f"M{num(x)} {num(y + 40)} L{num(x - 8)} {num(y - 40)} M{num(x + 12)} {num(y + 40)} L{num(x + 22)} {num(y - 30)}",
+                         "none", GREEN_DARK, 8))
+    for _ in range(18):
+        body.append(flower(rnd.uniform(30, BG_W - 30), rnd.uniform(1640, 1800), rnd.choice([PINK, SUN, WHITE])))
+    return document(BG_W, BG_H, body, [linear("sky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1560),
+                                       linear("water", [(0, "#4FB3E8", 1), (1, "#2E86C9", 1)], 0, 1720, 0, 2380)])
+
+
+def w12_mouth():
+    """Scene 12: the frog's open mouth, drawn over its face while the tongue is out."""
+    return document(240, 140, [ellipse(120, 70, 110, 60, "#7A1E3A", stroke=INK, stroke_width=8),
+                               ellipse(120, 92, 70, 30, "#E0566F")])
+
+
+def w12_tongue():
+    """Scene 12: the long sticky tongue, its root at the bottom, its tip at the top."""
+    return document(70, 2500, [rect(15, 40, 40, 2460, 20, "#FF7A93", "#C2405A", 6),
+                               circle(35, 40, 34, "#FF7A93", "#C2405A", 6)])
+
+
+SPRITES += [
+    ("Sprite/12/bg", w12_pond, "gen_svg.py"),
+    ("Sprite/12/mouth", w12_mouth, "gen_svg.py"),
+    ("Sprite/12/tongue", w12_tongue, "gen_svg.py"),
+]
+
+
+# --- scene 09: the snowball fight -------------------------------------------------
+
+def w09_field():
+    """Scene 09: a snowy field under a pale winter sky, with a few fir trees."""
+    rnd = random.Random(9)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky)"),
+            cloud(280, 420, 130, WHITE, fill_opacity=0.9), cloud(1060, 700, 110, WHITE, fill_opacity=0.85),
+            ellipse(300, 1450, 760, 300, "#EAF4FB"), ellipse(1180, 1480, 700, 320, "#DDEEF8"),
+            rect(0, 1500, BG_W, 900, 0, "#F4FAFF")]
+    for x, y, k in ((160, 1380, 1.1), (420, 1330, 0.8), (1050, 1350, 0.9), (1300, 1400, 1.2)):
+        body.append(rect(x - 12 * k, y, 24 * k, 60 * k, 6 * k, BROWN))
+        for i, (w, h) in enumerate(((120, 110), (96, 100), (70, 90))):
+            top = y - (i + 1) * 70 * k
+            body.append(path(poly([(x - w * k, top + h * k), (x, top - 10 * k), (x + w * k, top + h * k)]), GREEN_DARK))
+            body.append(path(poly([(x - w * 0.7 * k, top + h * 0.75 * k), (x, top + 10 * k), (x + w * 0.7 * k, top + h * 0.75 * k)]),
+                             WHITE, fill_opacity=0.55))
+    for _ in range(90):
+        body.append(circle(rnd.uniform(0, BG_W), rnd.uniform(0, 1500), rnd.uniform(5, 12), WHITE, fill_opacity=0.8))
+    return document(BG_W, BG_H, body, [linear("sky", [(0, "#9CCFF0", 1), (1, "#E3F3FF", 1)], 0, 0, 0, 1500)])
+
+
+def w09_wall():
+    """Scene 09: a snow wall the animals hide behind, 1440 wide."""
+    rnd = random.Random(19)
+    top = "M0 90 Q120 20 240 70 T480 60 T720 70 T960 55 T1200 70 T1440 60 L1440 560 L0 560 Z"
+    body = [path(top, "#FFFFFF", "#9DB8D0", 8),
+            path("M0 200 Q360 160 720 200 T1440 190 L1440 560 L0 560 Z", "#E4F0FA")]
+    for _ in range(14):
+        x, y = rnd.uniform(40, 1400), rnd.uniform(230, 520)
+        body.append(ellipse(x, y, rnd.uniform(40, 90), rnd.uniform(14, 24), "#CFE2F2", fill_opacity=0.7))
+    return document(1440, 560, body)
+
+
+def w09_snowball():
+    """Scene 09: a snowball, round and a little blue in its shadow."""
+    return document(120, 120, [circle(60, 60, 54, "#FFFFFF", "#8FB0CC", 6),
+                               circle(72, 74, 30, "#DCEBF7"), circle(44, 40, 12, "#FFFFFF")])
+
+
+def w09_splash():
+    """Scene 09: a snowball splat on the screen."""
+    rnd = random.Random(29)
+    body = [circle(200, 200, 110, "#FFFFFF", "#B7CFE3", 6)]
+    for i in range(11):
+        a = math.radians(i * 360 / 11 + rnd.uniform(-10, 10))
+        r = rnd.uniform(120, 175)
+        body.append(circle(200 + r * math.cos(a), 200 + r * math.sin(a), rnd.uniform(16, 32), "#FFFFFF", "#B7CFE3", 4))
+    body.append(circle(200, 200, 104, "#FFFFFF"))
+    body.append(circle(230, 225, 50, "#E8F2FA"))
+    return document(400, 400, body)
+
+
+SPRITES += [
+    ("Sprite/09/bg", w09_field, "gen_svg.py"),
+    ("Sprite/09/wall", w09_wall, "gen_svg.py"),
+    ("Sprite/09/snowball", w09_snowball, "gen_svg.py"),
+    ("Sprite/09/splash", w09_splash, "gen_svg.py"),
 ]
 
 
