@@ -1778,6 +1778,28 @@ SPRITES += [
 ]
 
 
+
+def sticker_board():
+    """Scene 19: a soft board of pastel squares for the stickers."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#board)")]
+    tints = (LILAC, BLUSH, SKY_LIGHT, "#FFF2B8", "#DDF7D4")
+    rnd = random.Random(19)
+    for row in range(12):
+        for col in range(7):
+            x, y = col * 210 + 20, row * 210 + 10
+            body.append(rect(x, y, 180, 180, 36, tints[(row * 3 + col) % len(tints)], fill_opacity=0.75))
+    for _ in range(26):
+        x, y = rnd.uniform(40, BG_W - 40), rnd.uniform(40, BG_H - 40)
+        body.append(path("M" + " L".join(f"{num(px)} {num(py)}" for px, py in star_points(x, y, 18, 8)) + " Z",
+                         WHITE, fill_opacity=0.8))
+    return document(BG_W, BG_H, body, [linear("board", [(0, CREAM, 1), (1, "#FFE9CC", 1)], 0, 0, 0, BG_H)])
+
+
+SPRITES += [
+    ("Sprite/19/board", sticker_board, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
