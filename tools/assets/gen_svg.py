@@ -1800,6 +1800,80 @@ SPRITES += [
 ]
 
 
+
+STAMP_SWATCHES = (("red", RED), ("yellow", SUN), ("green", GREEN), ("blue", BLUE),
+                  ("purple", PURPLE), ("white", WHITE))
+
+
+def stamp_board():
+    """Scene 33: a dark chalkboard, so white and every colour show on it."""
+    rnd = random.Random(33)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#chalk)")]
+    for _ in range(40):
+        x, y = rnd.uniform(0, BG_W), rnd.uniform(0, BG_H)
+        body.append(ellipse(x, y, rnd.uniform(40, 140), rnd.uniform(12, 40), WHITE,
+                            fill_opacity=0.035))
+    return document(BG_W, BG_H, body, [linear("chalk", [(0, "#28506A", 1), (1, "#1C3A4F", 1)], 0, 0, 0, BG_H)])
+
+
+def paint_blob(face, extra=""):
+    """A round pot of paint to touch: lip, ink edge, shine."""
+    shade = SHADE.get(face, GREY_DARK)
+    return document(220, 220, [
+        circle(110, 118, 96, shade, INK, 8),
+        circle(110, 104, 96, face, INK, 8),
+        extra,
+        ellipse(80, 62, 34, 18, WHITE, fill_opacity=0.45),
+    ])
+
+
+def rainbow_blob():
+    """Scene 33: the swatch of every colour at once, in wedges."""
+    colours = (RED, ORANGE, SUN, GREEN, BLUE, PURPLE)
+    wedges = []
+    cx, cy, r = 110, 104, 92
+    for i, c in enumerate(colours):
+        a0 = math.radians(-90 + i * 60)
+        a1 = math.radians(-90 + (i + 1) * 60)
+        x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+        x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+        wedges.append(path(f"M{cx} {cy} L{num(x0)} {num(y0)} A{r} {r} 0 0 1 {num(x1)} {num(y1)} Z", c))
+    wedges.append(circle(cx, cy, 30, WHITE, INK, 6))
+    return paint_blob(WHITE, "".join(wedges))
+
+
+def stamp_shape(kind):
+    """Scene 33: a white stamp shape, tinted by the game; its grey rim tints darker."""
+    rim, sw = GREY, 10
+    c = 110
+    if kind == "star":
+        d = "M" + " L".join(f"{num(x)} {num(y)}" for x, y in star_points(c, c + 6, 100, 44)) + " Z"
+        shape = path(d, WHITE, rim, sw)
+    elif kind == "heart":
+        shape = path("M110 196 C40 150 12 110 16 74 C20 36 52 18 80 22 C98 25 106 38 110 50 "
+                     "C114 38 122 25 140 22 C168 18 200 36 204 74 C208 110 180 150 110 196 Z", WHITE, rim, sw)
+    elif kind == "circle":
+        shape = circle(c, c, 92, WHITE, rim, sw)
+    elif kind == "flower":
+        petals = "".join(circle(c + 56 * math.cos(math.radians(a)), c + 56 * math.sin(math.radians(a)),
+                                46, WHITE, rim, sw) for a in range(-90, 270, 72))
+        shape = petals + circle(c, c, 46, WHITE, rim, sw)
+    elif kind == "diamond":
+        shape = path("M110 10 L200 110 L110 210 L20 110 Z", WHITE, rim, sw)
+    elif kind == "moon":
+        shape = path("M140 16 A96 96 0 1 0 200 150 A76 76 0 1 1 140 16 Z", WHITE, rim, sw)
+    else:
+        raise GenError(f"no stamp shape {kind}")
+    return document(220, 220, [shape])
+
+
+SPRITES += [("Sprite/33/board", stamp_board, "gen_svg.py"),
+            ("Sprite/33/rainbow", rainbow_blob, "gen_svg.py")]
+SPRITES += [(f"Sprite/33/{n}", (lambda c=c: paint_blob(c)), "gen_svg.py") for n, c in STAMP_SWATCHES]
+SPRITES += [(f"Sprite/33/shape_{k}", (lambda k=k: stamp_shape(k)), "gen_svg.py")
+            for k in ("star", "heart", "circle", "flower", "diamond", "moon")]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
