@@ -1874,6 +1874,55 @@ SPRITES += [(f"Sprite/33/shape_{k}", (lambda k=k: stamp_shape(k)), "gen_svg.py")
             for k in ("star", "heart", "circle", "flower", "diamond", "moon")]
 
 
+
+def pond_bg():
+    """Scene 34: sky and far hills over a wide pond with lily pads and reeds."""
+    rnd = random.Random(34)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#pondsky)"),
+            cloud(300, 260, 130, WHITE, fill_opacity=0.9), cloud(1120, 420, 100, WHITE, fill_opacity=0.85),
+            path("M0 760 Q260 600 560 700 T1100 660 T1440 690 L1440 900 L0 900 Z", GREEN_LIGHT),
+            path("M0 860 Q360 780 720 840 T1440 830 L1440 960 L0 960 Z", GREEN),
+            path("M0 930 Q720 890 1440 930 L1440 2400 L0 2400 Z", "url(#pond)")]
+    for i, y in enumerate(range(1100, 2400, 170)):
+        x0 = -80 if i % 2 else 0
+        d = f"M{x0} {y}" + "".join(" q60 -26 120 0 t120 0" for _ in range(13))
+        body.append(path(d, "none", WHITE, 8, stroke_opacity=0.28))
+    for x, y, r in ((180, 1500, 90), (1260, 1350, 80), (260, 2150, 100), (1180, 2050, 95), (720, 1150, 60)):
+        body.append(path(f"M{x} {y} L{num(x + r)} {num(y - r * 0.25)} A{r} {num(r * 0.55)} 0 1 1 {num(x + r)} {num(y + r * 0.2)} Z",
+                         GREEN, GREEN_DARK, 6))
+    for _ in range(14):
+        x = rnd.choice((rnd.uniform(20, 260), rnd.uniform(1180, 1420)))
+        h = rnd.uniform(120, 220)
+        body.append(path(f"M{num(x)} 960 Q{num(x - 10)} {num(960 - h / 2)} {num(x + 6)} {num(960 - h)}", "none", GREEN_DARK, 10))
+        body.append(ellipse(x + 6, 960 - h, 10, 28, BROWN))
+    return document(BG_W, BG_H, body, [
+        linear("pondsky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 900),
+        linear("pond", [(0, "#6FD3F7", 1), (1, "#2F8FDB", 1)], 0, 930, 0, 2400)])
+
+
+def pond_splash():
+    """Scene 34: a crown of water thrown up where the pond is touched."""
+    body = [ellipse(160, 250, 120, 34, "#BFEFFF", stroke=WHITE, stroke_width=8)]
+    for dx, h, w in ((-95, 110, 30), (-50, 165, 34), (0, 200, 38), (50, 165, 34), (95, 110, 30)):
+        x = 160 + dx
+        body.append(path(f"M{num(x - w)} 250 Q{num(x - w * 0.6)} {num(250 - h * 0.6)} {num(x)} {num(250 - h)} "
+                         f"Q{num(x + w * 0.6)} {num(250 - h * 0.6)} {num(x + w)} 250 Z", "#8FDDFB", WHITE, 6))
+    for x, y, r in ((40, 90, 14), (280, 70, 12), (110, 30, 10), (220, 24, 11), (160, 10, 9)):
+        body.append(circle(x, y, r, "#BFEFFF", WHITE, 4))
+    return document(320, 280, body)
+
+
+def pond_ripple():
+    """Scene 34: the ring that spreads over the water after a splash."""
+    return document(360, 140, [ellipse(180, 70, 170, 60, "none", stroke=WHITE, stroke_width=10, stroke_opacity=0.9),
+                               ellipse(180, 70, 110, 36, "none", stroke=WHITE, stroke_width=8, stroke_opacity=0.6)])
+
+
+SPRITES += [("Sprite/34/pond", pond_bg, "gen_svg.py"),
+            ("Sprite/34/splash", pond_splash, "gen_svg.py"),
+            ("Sprite/34/ripple", pond_ripple, "gen_svg.py")]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
