@@ -1923,6 +1923,96 @@ SPRITES += [("Sprite/34/pond", pond_bg, "gen_svg.py"),
             ("Sprite/34/ripple", pond_ripple, "gen_svg.py")]
 
 
+
+SKIN = "#FFD9B8"
+HAIR = "#FF7A45"
+TAIL = TEAL
+
+
+def sea_bg():
+    """Scene 14: under the sea, with sand, seaweed, bubbles and a rock to sit on."""
+    rnd = random.Random(14)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sea)")]
+    for i in range(5):
+        x = 120 + i * 300
+        body.append(path(f"M{x - 60} 0 L{x + 60} 0 L{x + 260} 1500 L{x + 40} 1500 Z", WHITE, fill_opacity=0.06))
+    for _ in range(30):
+        x, y, r = rnd.uniform(20, BG_W - 20), rnd.uniform(100, 1900), rnd.uniform(8, 22)
+        body.append(circle(x, y, r, "none", WHITE, 4, stroke_opacity=0.45))
+    for x in (90, 260, 1180, 1340, 640):
+        h = rnd.uniform(300, 480)
+        body.append(path(f"M{x} 2080 q-40 {num(-h / 4)} 0 {num(-h / 2)} t0 {num(-h / 2)}", "none", GREEN_DARK, 26))
+        body.append(path(f"M{x + 30} 2080 q40 {num(-h / 5)} 0 {num(-h / 2.5)} t0 {num(-h / 2.5)}", "none", GREEN, 20))
+    body += [path("M0 2000 Q360 1940 720 1990 T1440 1980 L1440 2400 L0 2400 Z", "#F5D48B"),
+             path("M0 2120 Q400 2080 760 2120 T1440 2110 L1440 2400 L0 2400 Z", "#E9BF6A", fill_opacity=0.7)]
+    for x, y, c in ((300, 2180, PINK), (1150, 2230, ORANGE), (820, 2300, PINK)):
+        body.append(path(f"M{x - 40} {y} Q{x} {y - 70} {x + 40} {y} Z", c, INK, 5))
+    body.append(path("M380 2060 Q420 1760 720 1730 Q1020 1760 1060 2060 Z", "#8E86B5", INK, 8))
+    body.append(path("M470 1900 Q560 1800 700 1790", "none", WHITE, 10, stroke_opacity=0.35))
+    return document(BG_W, BG_H, body, [linear("sea", [(0, "#5BC8F5", 1), (1, "#1E5FB0", 1)], 0, 0, 0, 2100)])
+
+
+def mermaid_body():
+    """Scene 14: the mermaid without her face: hair, arms, shell top and tail."""
+    body = [
+        # hair behind
+        path("M120 200 Q100 60 260 40 Q420 60 400 200 L430 420 Q330 380 260 400 Q190 380 90 420 Z", HAIR, INK, 8),
+        # tail
+        path("M170 470 Q150 640 240 760 Q300 840 390 880 L470 860 Q380 780 340 660 Q320 560 350 470 Z", TAIL, INK, 8),
+        path("M380 870 Q420 800 520 790 Q470 860 500 950 Q430 900 380 870 Z", "#7BE0D6", INK, 8),
+        # torso and arms
+        path("M180 300 Q260 280 340 300 L360 480 Q260 510 160 480 Z", SKIN, INK, 8),
+        path("M180 320 Q110 380 120 470 Q130 500 155 480 Q150 400 205 360 Z", SKIN, INK, 7),
+        path("M340 320 Q410 380 400 470 Q390 500 365 480 Q370 400 315 360 Z", SKIN, INK, 7),
+        # shell top
+        circle(220, 360, 34, PINK, INK, 6), circle(300, 360, 34, PINK, INK, 6),
+        # neck
+        rect(235, 250, 50, 60, 20, SKIN, INK, 6),
+    ]
+    for x, y in ((230, 560), (290, 600), (250, 650), (310, 700), (280, 760)):
+        body.append(path(f"M{x - 22} {y} Q{x} {y + 24} {x + 22} {y}", "none", "#1A978B", 6))
+    return document(520, 960, body)
+
+
+def mermaid_face(singing):
+    """Scene 14: her face; singing, the eyes close happily and the mouth is drawn apart."""
+    body = [circle(130, 130, 120, SKIN, INK, 8),
+            path("M30 110 Q60 10 130 14 Q210 10 232 110 Q200 60 130 70 Q60 60 30 110 Z", HAIR, INK, 6),
+            circle(70, 165, 20, PINK, fill_opacity=0.6), circle(190, 165, 20, PINK, fill_opacity=0.6)]
+    if singing:
+        body += [path("M70 128 Q90 108 110 128", "none", INK, 9), path("M150 128 Q170 108 190 128", "none", INK, 9)]
+    else:
+        body += [circle(90, 128, 15, INK), circle(170, 128, 15, INK),
+                 circle(95, 122, 5, WHITE), circle(175, 122, 5, WHITE),
+                 path("M100 180 Q130 205 160 180", "none", INK, 8)]
+    return document(260, 260, body)
+
+
+def mermaid_mouth(k):
+    """Scene 14: one frame of the singing mouth, from nearly shut to wide open."""
+    ry = (10, 22, 34, 24)[k]
+    rx = (26, 24, 22, 28)[k]
+    return document(80, 80, [ellipse(40, 40, rx, ry, "#B3283A", stroke=INK, stroke_width=6),
+                             ellipse(40, 40 + ry * 0.45, rx * 0.55, ry * 0.35, "#FF8FA3")])
+
+
+def music_notes():
+    """Scene 14: three notes that float by her head while she sings."""
+    def note(x, y, s, c):
+        return (ellipse(x, y, 26 * s, 20 * s, c, stroke=INK, stroke_width=5, transform=f"rotate(-20 {x} {y})") +
+                path(f"M{num(x + 22 * s)} {y} L{num(x + 22 * s)} {num(y - 110 * s)} Q{num(x + 60 * s)} {num(y - 90 * s)} {num(x + 60 * s)} {num(y - 50 * s)}",
+                     "none", INK, 9))
+    return document(300, 300, [note(60, 250, 1, PURPLE), note(170, 180, 0.85, PINK), note(250, 110, 0.7, SUN)])
+
+
+SPRITES += [("Sprite/14/sea", sea_bg, "gen_svg.py"),
+            ("Sprite/14/body", mermaid_body, "gen_svg.py"),
+            ("Sprite/14/face_quiet", lambda: mermaid_face(False), "gen_svg.py"),
+            ("Sprite/14/face_sing", lambda: mermaid_face(True), "gen_svg.py"),
+            ("Sprite/14/notes", music_notes, "gen_svg.py")]
+SPRITES += [(f"Sprite/14/mouth_{k}", (lambda k=k: mermaid_mouth(k)), "gen_svg.py") for k in range(4)]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
