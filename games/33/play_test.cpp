@@ -80,6 +80,9 @@ TEST_P(StampsPlayThrough, TheChosenColourPrintsUnderTheFingerAndEveryTapSpeaks) 
 
 INSTANTIATE_TEST_SUITE_P(Languages, StampsPlayThrough,
                          ::testing::Values(Language{"zh", "handheld", "Audio/33/zh/"},
-                                           Language{"en", "desktop", "Audio/33/"}));
+                                           Language{"en", "desktop", "Audio/33/"}),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(info.param.lang);
+                         });
 
 }  // namespace
