@@ -2013,6 +2013,59 @@ SPRITES += [("Sprite/14/sea", sea_bg, "gen_svg.py"),
 SPRITES += [(f"Sprite/14/mouth_{k}", (lambda k=k: mermaid_mouth(k)), "gen_svg.py") for k in range(4)]
 
 
+def jump_bg():
+    """Scene 35: a sunny meadow, with a low fence between the two sides."""
+    rnd = random.Random(35)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#jumpsky)"),
+            circle(1180, 260, 110, SUN), cloud(320, 300, 130, WHITE, fill_opacity=0.9),
+            cloud(900, 520, 90, WHITE, fill_opacity=0.85),
+            path("M0 700 Q300 560 640 660 T1440 620 L1440 900 L0 900 Z", GREEN_LIGHT),
+            path("M0 780 Q720 700 1440 790 L1440 2400 L0 2400 Z", "url(#meadow)")]
+    for x in range(-20, BG_W + 60, 120):
+        body.append(rect(x, 1130, 34, 130, 10, CREAM, INK, 5))
+    body.append(rect(-10, 1160, BG_W + 20, 24, 10, CREAM, INK, 5))
+    body.append(rect(-10, 1215, BG_W + 20, 24, 10, CREAM, INK, 5))
+    for _ in range(60):
+        x, y = rnd.uniform(20, BG_W - 20), rnd.uniform(900, BG_H - 40)
+        if 1100 < y < 1280:
+            continue
+        c = rnd.choice((WHITE, SUN, PINK))
+        body.append(circle(x, y, rnd.uniform(8, 13), c))
+        body.append(circle(x, y, 4, ORANGE if c != SUN else WHITE))
+    return document(BG_W, BG_H, body, [
+        linear("jumpsky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 780),
+        linear("meadow", [(0, GREEN, 1), (1, GREEN_DARK, 1)], 0, 780, 0, 2400)])
+
+
+def trampoline(colour):
+    """Scene 35: a round trampoline in its side's colour, seen a little from above."""
+    body = [path("M70 90 L50 170 M370 90 L390 170 M150 110 L140 175 M290 110 L300 175", "none", INK, 14),
+            ellipse(220, 80, 210, 64, colour, stroke=INK, stroke_width=8),
+            ellipse(220, 80, 160, 42, INK, fill_opacity=0.85),
+            ellipse(200, 70, 90, 16, WHITE, fill_opacity=0.18)]
+    return document(440, 180, body)
+
+
+def bump_puff():
+    """Scene 35: the bump of a landing, a yellow burst with dust puffs."""
+    pts = []
+    for k in range(16):
+        a = math.pi * 2 * k / 16
+        r = 120 if k % 2 == 0 else 62
+        pts.append(f"{num(160 + r * math.cos(a))} {num(110 + r * 0.62 * math.sin(a))}")
+    body = [path("M" + " L".join(pts) + " Z", SUN, WHITE, 8),
+            ellipse(160, 110, 54, 30, WHITE, fill_opacity=0.9),
+            circle(36, 170, 24, CREAM, GREY_DARK, 4), circle(284, 168, 22, CREAM, GREY_DARK, 4),
+            circle(78, 190, 16, CREAM, GREY_DARK, 4), circle(246, 192, 14, CREAM, GREY_DARK, 4)]
+    return document(320, 220, body)
+
+
+SPRITES += [("Sprite/35/meadow", jump_bg, "gen_svg.py"),
+            ("Sprite/35/tramp_red", lambda: trampoline(RED), "gen_svg.py"),
+            ("Sprite/35/tramp_blue", lambda: trampoline(BLUE), "gen_svg.py"),
+            ("Sprite/35/peng", bump_puff, "gen_svg.py")]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
