@@ -2066,6 +2066,65 @@ SPRITES += [("Sprite/35/meadow", jump_bg, "gen_svg.py"),
             ("Sprite/35/peng", bump_puff, "gen_svg.py")]
 
 
+def clock_room():
+    """Scene 15: a cosy wall with a shelf and a rug, behind the clock."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#wall15)")]
+    for x in range(0, BG_W, 160):
+        body.append(rect(x + 60, 0, 40, 1700, 0, WHITE, fill_opacity=0.22))
+    body += [rect(0, 1700, BG_W, 700, 0, "url(#floor15)"),
+             rect(0, 1690, BG_W, 30, 0, BROWN),
+             ellipse(720, 2050, 560, 150, PINK, stroke=WHITE, stroke_width=10, stroke_opacity=0.6)]
+    return document(BG_W, BG_H, body, [
+        linear("wall15", [(0, LILAC, 1), (1, "#D7CCFF", 1)], 0, 0, 0, 1700),
+        linear("floor15", [(0, "#E0A56B", 1), (1, BROWN, 1)], 0, 1700, 0, 2400)])
+
+
+def clock_face():
+    """Scene 15: an alarm clock face with two bells, twelve marks and feet."""
+    cx, cy, r = 400, 440, 320
+    body = [circle(190, 150, 90, SUN, INK, 10), circle(610, 150, 90, SUN, INK, 10),
+            rect(385, 70, 30, 70, 10, INK),
+            path("M250 720 L190 810 M550 720 L610 810", "none", INK, 24),
+            circle(cx, cy, r + 30, RED, INK, 12), circle(cx, cy, r, CREAM, INK, 8)]
+    for k in range(12):
+        a = math.pi * 2 * k / 12
+        big = k % 3 == 0
+        r0 = r - (70 if big else 46)
+        body.append(path(f"M{num(cx + r0 * math.sin(a))} {num(cy - r0 * math.cos(a))} "
+                         f"L{num(cx + (r - 22) * math.sin(a))} {num(cy - (r - 22) * math.cos(a))}",
+                         "none", INK, 18 if big else 10))
+    return document(800, 830, body)
+
+
+def clock_hand(length, width, colour):
+    """Scene 15: a clock hand pointing up from its pivot near the bottom."""
+    w = width
+    h = length + 60
+    body = [rect(w * 0.2, 8, w * 0.6, h - 48, w * 0.3, colour, INK, 7), circle(w / 2, h - 40, w / 2 - 4, INK)]
+    return document(w, h, body)
+
+
+def gear(colour, teeth):
+    """Scene 15: a chunky gear with round teeth and a hub."""
+    c, r = 150, 104
+    body = []
+    for k in range(teeth):
+        a = 360 * k / teeth
+        body.append(rect(c - 26, c - r - 40, 52, 70, 14, colour, INK, 8, transform=f"rotate({num(a)} {c} {c})"))
+    body += [circle(c, c, r, colour, INK, 8), circle(c, c, r - 36, WHITE, fill_opacity=0.25),
+             circle(c, c, 34, CREAM, INK, 8)]
+    return document(300, 300, body)
+
+
+SPRITES += [("Sprite/15/room", clock_room, "gen_svg.py"),
+            ("Sprite/15/clock", clock_face, "gen_svg.py"),
+            ("Sprite/15/long_hand", lambda: clock_hand(250, 44, BLUE), "gen_svg.py"),
+            ("Sprite/15/short_hand", lambda: clock_hand(170, 56, PURPLE), "gen_svg.py")]
+SPRITES += [(f"Sprite/15/gear_{n}", (lambda c=c, k=k: gear(c, k)), "gen_svg.py")
+            for n, c, k in (("orange", ORANGE, 8), ("blue", BLUE, 9), ("green", GREEN, 8),
+                            ("purple", PURPLE, 10), ("red", RED, 9))]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
