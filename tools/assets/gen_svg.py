@@ -2125,6 +2125,101 @@ SPRITES += [(f"Sprite/15/gear_{n}", (lambda c=c, k=k: gear(c, k)), "gen_svg.py")
                             ("purple", PURPLE, 10), ("red", RED, 9))]
 
 
+GIRL_DRESS = PINK
+GIRL_HAIR = BROWN
+
+
+def girl_garden():
+    """Scene 05: a garden with a hedge and a path, under a soft sky."""
+    rnd = random.Random(5)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky05)"),
+            cloud(300, 360, 120, WHITE, fill_opacity=0.9), cloud(1100, 260, 95, WHITE, fill_opacity=0.85),
+            path("M0 980 Q360 860 720 940 T1440 900 L1440 1300 L0 1300 Z", GREEN_DARK),
+            path("M0 1180 Q720 1100 1440 1180 L1440 2400 L0 2400 Z", "url(#grass05)"),
+            path("M560 2400 Q640 1700 700 1180 L740 1180 Q800 1700 880 2400 Z", CREAM, fill_opacity=0.7)]
+    for _ in range(50):
+        x, y = rnd.uniform(20, BG_W - 20), rnd.uniform(1240, BG_H - 40)
+        if 520 < x < 920:
+            continue
+        c = rnd.choice((WHITE, SUN, PINK, PURPLE))
+        body.append(circle(x, y, rnd.uniform(9, 14), c))
+        body.append(circle(x, y, 4, SUN if c != SUN else ORANGE))
+    return document(BG_W, BG_H, body, [
+        linear("sky05", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1000),
+        linear("grass05", [(0, GREEN_LIGHT, 1), (1, GREEN, 1)], 0, 1180, 0, 2400)])
+
+
+def girl_body():
+    """Scene 05: the girl's dress, legs and arms reaching out to her hands."""
+    body = [path("M200 470 L200 560 M320 470 L320 560", "none", SKIN, 34),
+            ellipse(200, 572, 40, 20, RED, stroke=INK, stroke_width=6),
+            ellipse(320, 572, 40, 20, RED, stroke=INK, stroke_width=6),
+            path("M180 130 Q60 200 50 330", "none", INK, 46), path("M180 130 Q60 200 50 330", "none", SKIN, 32),
+            path("M340 130 Q460 200 470 330", "none", INK, 46), path("M340 130 Q460 200 470 330", "none", SKIN, 32),
+            path("M190 90 L330 90 L420 480 Q260 520 100 480 Z", GIRL_DRESS, INK, 8),
+            path("M150 300 Q260 330 370 300", "none", WHITE, 8, stroke_opacity=0.8),
+            circle(230, 200, 12, WHITE), circle(290, 240, 12, WHITE), circle(240, 380, 12, WHITE),
+            circle(320, 400, 12, WHITE), rect(220, 60, 80, 50, 20, SKIN, INK, 6)]
+    return document(520, 600, body)
+
+
+def girl_head(mood):
+    """Scene 05: her face with two pigtails: smiling, cheering or sorry."""
+    body = [circle(70, 200, 62, GIRL_HAIR, INK, 8), circle(330, 200, 62, GIRL_HAIR, INK, 8),
+            circle(96, 150, 18, RED), circle(304, 150, 18, RED),
+            circle(200, 200, 140, SKIN, INK, 8),
+            path("M64 180 Q80 50 200 52 Q320 50 336 180 Q270 110 200 124 Q130 110 64 180 Z", GIRL_HAIR, INK, 8),
+            circle(130, 250, 20, PINK, fill_opacity=0.6), circle(270, 250, 20, PINK, fill_opacity=0.6)]
+    if mood == "cheer":
+        body += [path("M130 205 Q150 180 170 205 M230 205 Q250 180 270 205", "none", INK, 9),
+                 path("M150 250 Q200 320 250 250 Z", RED, INK, 7)]
+    elif mood == "sad":
+        body += [circle(150, 205, 13, INK), circle(250, 205, 13, INK),
+                 path("M128 182 L166 168 M272 182 L234 168", "none", INK, 7),
+                 path("M165 290 Q200 262 235 290", "none", INK, 8)]
+    else:
+        body += [circle(150, 205, 14, INK), circle(250, 205, 14, INK),
+                 circle(154, 200, 5, WHITE), circle(254, 200, 5, WHITE),
+                 path("M160 262 Q200 296 240 262", "none", INK, 8)]
+    return document(400, 360, body)
+
+
+def girl_fist():
+    """Scene 05: a closed hand, knuckles up."""
+    body = [ellipse(110, 120, 82, 70, SKIN, stroke=INK, stroke_width=8)]
+    for x in (62, 96, 130):
+        body.append(path(f"M{x} 76 Q{x + 16} 64 {x + 32} 76", "none", INK, 6))
+    body.append(path("M160 130 Q176 104 150 92", "none", INK, 6))
+    return document(220, 220, body)
+
+
+def girl_palm():
+    """Scene 05: an open hand, palm up, fingers spread."""
+    body = []
+    for a in (-60, -30, 0, 30):
+        body.append(rect(98, 26, 30, 90, 15, SKIN, INK, 6, transform=f"rotate({a} 113 140)"))
+    body += [rect(36, 120, 40, 70, 20, SKIN, INK, 6, transform="rotate(-50 56 150)"),
+             ellipse(112, 150, 70, 56, SKIN, stroke=INK, stroke_width=8),
+             path("M80 150 Q112 176 146 150", "none", "#E9A886", 6)]
+    return document(220, 220, body)
+
+
+def empty_picture():
+    """Scene 05: what an empty hand holds: next to nothing, a white glow too
+    faint to see (at 3 % it still tells a broken picture from an empty one)."""
+    return document(200, 200, [circle(100, 100, 80, WHITE, fill_opacity="0.03")])
+
+
+SPRITES += [("Sprite/05/garden", girl_garden, "gen_svg.py"),
+            ("Sprite/05/body", girl_body, "gen_svg.py"),
+            ("Sprite/05/head_smile", lambda: girl_head("smile"), "gen_svg.py"),
+            ("Sprite/05/head_cheer", lambda: girl_head("cheer"), "gen_svg.py"),
+            ("Sprite/05/head_sad", lambda: girl_head("sad"), "gen_svg.py"),
+            ("Sprite/05/fist", girl_fist, "gen_svg.py"),
+            ("Sprite/05/palm", girl_palm, "gen_svg.py"),
+            ("Sprite/05/touming", empty_picture, "gen_svg.py")]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
