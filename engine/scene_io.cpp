@@ -307,8 +307,16 @@ Object* cloneShape(const Object& src, Object* parent, World& world, CopyContext&
                    std::vector<std::pair<Component*, const Component*>>& comps) {
   Object* o = world.createObject(src.name(), parent);
   ctx.objects[&src] = o;
-  if (auto* r = src.rectLayout()) o->setRectLayout(*r);
-  o->setLocalPosition(src.localPosition());
+  // A UI object's x and y are its rectangle's, measured from anchors in a
+  // parent it does not have yet (the copy is built aside): keep the
+  // rectangle as it is and take only z from the position.
+  if (auto* r = src.rectLayout()) {
+    o->setRectLayout(*r);
+    Vec3 p = o->localPosition();
+    o->setLocalPosition({p.x, p.y, src.localPosition().z});
+  } else {
+    o->setLocalPosition(src.localPosition());
+  }
   o->setLocalEuler(src.localEuler());
   o->setLocalScale(src.localScale());
   o->setActive(src.activeSelf());

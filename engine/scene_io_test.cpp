@@ -333,6 +333,34 @@ TEST_F(SceneIoTest, CopyIsDeepAndPointsInsideItself) {
             world().find("Canvas/piece[1]"));
 }
 
+TEST_F(SceneIoTest, ACopyOfAUiObjectAnchoredOffCentreStaysWhereItWas) {
+  // A character's picture sits at the bottom of its box, as AnimPlay copies it.
+  Object* canvas = world().createObject("Canvas");
+  canvas->setRectLayout(RectLayout{.sizeDelta = {1080, 1920}});
+  Object* box = world().createObject("box", canvas);
+  box->setRectLayout(RectLayout{.anchoredPosition = {-230, 20}, .sizeDelta = {320, 320}});
+  struct Case {
+    Vec2 anchor;
+    Vec2 at;
+  };
+  for (Case c : {Case{{0.5f, 0}, {0, 12}}, Case{{0, 0}, {40, 30}}, Case{{1, 1}, {-20, -10}},
+                 Case{{0.5f, 0.5f}, {5, 6}}}) {
+    SCOPED_TRACE(::testing::Message() << c.anchor.x << "," << c.anchor.y);
+    Object* body = world().createObject("body", box);
+    body->setRectLayout(RectLayout{.anchorMin = c.anchor,
+                                   .anchorMax = c.anchor,
+                                   .anchoredPosition = c.at,
+                                   .sizeDelta = {10, 10}});
+    body->setLocalPosition({body->localPosition().x, body->localPosition().y, -2});
+    Object* copy = cloneObject(*body, box);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->anchoredPosition(), c.at);
+    EXPECT_EQ(copy->localPosition(), body->localPosition());
+    body->destroy();
+    copy->destroy();
+  }
+}
+
 TEST_F(SceneIoTest, TemplateInstancesKeepTheirOwnReferences) {
   dir.write("Prefab/ui/bar.json", R"({"object": {"name": "Bar", "children": [
       {"name": "home", "components": [{"type": "Holder", "target": "Bar/random", "count": 7}]},

@@ -69,7 +69,8 @@ SIZES = {
 DIFF_LEVEL = 40
 DIFF_SHARE = 0.0025
 # Longest allowed sound per folder, in seconds.
-MAX_SECONDS = {"Hit": 1.0, "Voice": 2.5, "Lizi": 4.0, "Fx": 3.0, "Start": 30.0}
+# Scene 15's clock ticks on until its alarm, twelve seconds in, stops it.
+MAX_SECONDS = {"Hit": 1.0, "Voice": 2.5, "Lizi": 4.0, "Fx": 3.0, "Start": 30.0, "15": 14.0}
 BUDGET_BYTES = 30 * 1024 * 1024
 
 
