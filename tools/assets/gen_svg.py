@@ -3108,6 +3108,449 @@ SPRITES += [
 ]
 
 
+# --- scenes 19, 33, 34, 14, 35, 15 and 05: the placing games and the timed toys ---------
+
+def sticker_board():
+    """Scene 19: a soft board of pastel squares for the stickers."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#board)")]
+    tints = (LILAC, BLUSH, SKY_LIGHT, "#FFF2B8", "#DDF7D4")
+    rnd = random.Random(19)
+    for row in range(12):
+        for col in range(7):
+            x, y = col * 210 + 20, row * 210 + 10
+            body.append(rect(x, y, 180, 180, 36, tints[(row * 3 + col) % len(tints)], fill_opacity=0.75))
+    for _ in range(26):
+        x, y = rnd.uniform(40, BG_W - 40), rnd.uniform(40, BG_H - 40)
+        body.append(path("M" + " L".join(f"{num(px)} {num(py)}" for px, py in star_points(x, y, 18, 8)) + " Z",
+                         WHITE, fill_opacity=0.8))
+    return document(BG_W, BG_H, body, [linear("board", [(0, CREAM, 1), (1, "#FFE9CC", 1)], 0, 0, 0, BG_H)])
+
+
+SPRITES += [
+    ("Sprite/19/board", sticker_board, "gen_svg.py"),
+]
+
+
+
+STAMP_SWATCHES = (("red", RED), ("yellow", SUN), ("green", GREEN), ("blue", BLUE),
+                  ("purple", PURPLE), ("white", WHITE))
+
+
+def stamp_board():
+    """Scene 33: a dark chalkboard, so white and every colour show on it."""
+    rnd = random.Random(33)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#chalk)")]
+    for _ in range(40):
+        x, y = rnd.uniform(0, BG_W), rnd.uniform(0, BG_H)
+        body.append(ellipse(x, y, rnd.uniform(40, 140), rnd.uniform(12, 40), WHITE,
+                            fill_opacity=0.035))
+    return document(BG_W, BG_H, body, [linear("chalk", [(0, "#28506A", 1), (1, "#1C3A4F", 1)], 0, 0, 0, BG_H)])
+
+
+def paint_blob(face, extra=""):
+    """A round pot of paint to touch: lip, ink edge, shine."""
+    shade = SHADE.get(face, GREY_DARK)
+    return document(220, 220, [
+        circle(110, 118, 96, shade, INK, 8),
+        circle(110, 104, 96, face, INK, 8),
+        extra,
+        ellipse(80, 62, 34, 18, WHITE, fill_opacity=0.45),
+    ])
+
+
+def rainbow_blob():
+    """Scene 33: the swatch of every colour at once, in wedges."""
+    colours = (RED, ORANGE, SUN, GREEN, BLUE, PURPLE)
+    wedges = []
+    cx, cy, r = 110, 104, 92
+    for i, c in enumerate(colours):
+        a0 = math.radians(-90 + i * 60)
+        a1 = math.radians(-90 + (i + 1) * 60)
+        x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+        x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+        wedges.append(path(f"M{cx} {cy} L{num(x0)} {num(y0)} A{r} {r} 0 0 1 {num(x1)} {num(y1)} Z", c))
+    wedges.append(circle(cx, cy, 30, WHITE, INK, 6))
+    return paint_blob(WHITE, "".join(wedges))
+
+
+def stamp_shape(kind):
+    """Scene 33: a white stamp shape, tinted by the game; its grey rim tints darker."""
+    rim, sw = GREY, 10
+    c = 110
+    if kind == "star":
+        d = "M" + " L".join(f"{num(x)} {num(y)}" for x, y in star_points(c, c + 6, 100, 44)) + " Z"
+        shape = path(d, WHITE, rim, sw)
+    elif kind == "heart":
+        shape = path("M110 196 C40 150 12 110 16 74 C20 36 52 18 80 22 C98 25 106 38 110 50 "
+                     "C114 38 122 25 140 22 C168 18 200 36 204 74 C208 110 180 150 110 196 Z", WHITE, rim, sw)
+    elif kind == "circle":
+        shape = circle(c, c, 92, WHITE, rim, sw)
+    elif kind == "flower":
+        petals = "".join(circle(c + 56 * math.cos(math.radians(a)), c + 56 * math.sin(math.radians(a)),
+                                46, WHITE, rim, sw) for a in range(-90, 270, 72))
+        shape = petals + circle(c, c, 46, WHITE, rim, sw)
+    elif kind == "diamond":
+        shape = path("M110 10 L200 110 L110 210 L20 110 Z", WHITE, rim, sw)
+    elif kind == "moon":
+        shape = path("M140 16 A96 96 0 1 0 200 150 A76 76 0 1 1 140 16 Z", WHITE, rim, sw)
+    else:
+        raise GenError(f"no stamp shape {kind}")
+    return document(220, 220, [shape])
+
+
+SPRITES += [("Sprite/33/board", stamp_board, "gen_svg.py"),
+            ("Sprite/33/rainbow", rainbow_blob, "gen_svg.py")]
+SPRITES += [(f"Sprite/33/{n}", (lambda c=c: paint_blob(c)), "gen_svg.py") for n, c in STAMP_SWATCHES]
+SPRITES += [(f"Sprite/33/shape_{k}", (lambda k=k: stamp_shape(k)), "gen_svg.py")
+            for k in ("star", "heart", "circle", "flower", "diamond", "moon")]
+
+
+
+def pond_bg():
+    """Scene 34: sky and far hills over a wide pond with lily pads and reeds."""
+    rnd = random.Random(34)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#pondsky)"),
+            cloud(300, 260, 130, WHITE, fill_opacity=0.9), cloud(1120, 420, 100, WHITE, fill_opacity=0.85),
+            path("M0 760 Q260 600 560 700 T1100 660 T1440 690 L1440 900 L0 900 Z", GREEN_LIGHT),
+            path("M0 860 Q360 780 720 840 T1440 830 L1440 960 L0 960 Z", GREEN),
+            path("M0 930 Q720 890 1440 930 L1440 2400 L0 2400 Z", "url(#pond)")]
+    for i, y in enumerate(range(1100, 2400, 170)):
+        x0 = -80 if i % 2 else 0
+        d = f"M{x0} {y}" + "".join(" q60 -26 120 0 t120 0" for _ in range(13))
+        body.append(path(d, "none", WHITE, 8, stroke_opacity=0.28))
+    for x, y, r in ((180, 1500, 90), (1260, 1350, 80), (260, 2150, 100), (1180, 2050, 95), (720, 1150, 60)):
+        body.append(path(f"M{x} {y} L{num(x + r)} {num(y - r * 0.25)} A{r} {num(r * 0.55)} 0 1 1 {num(x + r)} {num(y + r * 0.2)} Z",
+                         GREEN, GREEN_DARK, 6))
+    for _ in range(14):
+        x = rnd.choice((rnd.uniform(20, 260), rnd.uniform(1180, 1420)))
+        h = rnd.uniform(120, 220)
+        body.append(path(f"M{num(x)} 960 Q{num(x - 10)} {num(960 - h / 2)} {num(x + 6)} {num(960 - h)}", "none", GREEN_DARK, 10))
+        body.append(ellipse(x + 6, 960 - h, 10, 28, BROWN))
+    return document(BG_W, BG_H, body, [
+        linear("pondsky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 900),
+        linear("pond", [(0, "#6FD3F7", 1), (1, "#2F8FDB", 1)], 0, 930, 0, 2400)])
+
+
+def pond_splash():
+    """Scene 34: a crown of water thrown up where the pond is touched."""
+    body = [ellipse(160, 250, 120, 34, "#BFEFFF", stroke=WHITE, stroke_width=8)]
+    for dx, h, w in ((-95, 110, 30), (-50, 165, 34), (0, 200, 38), (50, 165, 34), (95, 110, 30)):
+        x = 160 + dx
+        body.append(path(f"M{num(x - w)} 250 Q{num(x - w * 0.6)} {num(250 - h * 0.6)} {num(x)} {num(250 - h)} "
+                         f"Q{num(x + w * 0.6)} {num(250 - h * 0.6)} {num(x + w)} 250 Z", "#8FDDFB", WHITE, 6))
+    for x, y, r in ((40, 90, 14), (280, 70, 12), (110, 30, 10), (220, 24, 11), (160, 10, 9)):
+        body.append(circle(x, y, r, "#BFEFFF", WHITE, 4))
+    return document(320, 280, body)
+
+
+def pond_ripple():
+    """Scene 34: the ring that spreads over the water after a splash."""
+    return document(360, 140, [ellipse(180, 70, 170, 60, "none", stroke=WHITE, stroke_width=10, stroke_opacity=0.9),
+                               ellipse(180, 70, 110, 36, "none", stroke=WHITE, stroke_width=8, stroke_opacity=0.6)])
+
+
+SPRITES += [("Sprite/34/pond", pond_bg, "gen_svg.py"),
+            ("Sprite/34/splash", pond_splash, "gen_svg.py"),
+            ("Sprite/34/ripple", pond_ripple, "gen_svg.py")]
+
+
+
+SKIN = "#FFD9B8"
+HAIR = "#FF7A45"
+TAIL = TEAL
+
+
+def sea_bg():
+    """Scene 14: under the sea, with sand, seaweed, bubbles and a rock to sit on."""
+    rnd = random.Random(14)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sea)")]
+    for i in range(5):
+        x = 120 + i * 300
+        body.append(path(f"M{x - 60} 0 L{x + 60} 0 L{x + 260} 1500 L{x + 40} 1500 Z", WHITE, fill_opacity=0.06))
+    for _ in range(30):
+        x, y, r = rnd.uniform(20, BG_W - 20), rnd.uniform(100, 1900), rnd.uniform(8, 22)
+        body.append(circle(x, y, r, "none", WHITE, 4, stroke_opacity=0.45))
+    for x in (90, 260, 1180, 1340, 640):
+        h = rnd.uniform(300, 480)
+        body.append(path(f"M{x} 2080 q-40 {num(-h / 4)} 0 {num(-h / 2)} t0 {num(-h / 2)}", "none", GREEN_DARK, 26))
+        body.append(path(f"M{x + 30} 2080 q40 {num(-h / 5)} 0 {num(-h / 2.5)} t0 {num(-h / 2.5)}", "none", GREEN, 20))
+    body += [path("M0 2000 Q360 1940 720 1990 T1440 1980 L1440 2400 L0 2400 Z", "#F5D48B"),
+             path("M0 2120 Q400 2080 760 2120 T1440 2110 L1440 2400 L0 2400 Z", "#E9BF6A", fill_opacity=0.7)]
+    for x, y, c in ((300, 2180, PINK), (1150, 2230, ORANGE), (820, 2300, PINK)):
+        body.append(path(f"M{x - 40} {y} Q{x} {y - 70} {x + 40} {y} Z", c, INK, 5))
+    body.append(path("M380 2060 Q420 1760 720 1730 Q1020 1760 1060 2060 Z", "#8E86B5", INK, 8))
+    body.append(path("M470 1900 Q560 1800 700 1790", "none", WHITE, 10, stroke_opacity=0.35))
+    return document(BG_W, BG_H, body, [linear("sea", [(0, "#5BC8F5", 1), (1, "#1E5FB0", 1)], 0, 0, 0, 2100)])
+
+
+def mermaid_body():
+    """Scene 14: the mermaid without her face: hair, arms, shell top and tail."""
+    body = [
+        # hair behind
+        path("M120 200 Q100 60 260 40 Q420 60 400 200 L430 420 Q330 380 260 400 Q190 380 90 420 Z", HAIR, INK, 8),
+        # tail
+        path("M170 470 Q150 640 240 760 Q300 840 390 880 L470 860 Q380 780 340 660 Q320 560 350 470 Z", TAIL, INK, 8),
+        path("M380 870 Q420 800 520 790 Q470 860 500 950 Q430 900 380 870 Z", "#7BE0D6", INK, 8),
+        # torso and arms
+        path("M180 300 Q260 280 340 300 L360 480 Q260 510 160 480 Z", SKIN, INK, 8),
+        path("M180 320 Q110 380 120 470 Q130 500 155 480 Q150 400 205 360 Z", SKIN, INK, 7),
+        path("M340 320 Q410 380 400 470 Q390 500 365 480 Q370 400 315 360 Z", SKIN, INK, 7),
+        # shell top
+        circle(220, 360, 34, PINK, INK, 6), circle(300, 360, 34, PINK, INK, 6),
+        # neck
+        rect(235, 250, 50, 60, 20, SKIN, INK, 6),
+    ]
+    for x, y in ((230, 560), (290, 600), (250, 650), (310, 700), (280, 760)):
+        body.append(path(f"M{x - 22} {y} Q{x} {y + 24} {x + 22} {y}", "none", "#1A978B", 6))
+    return document(520, 960, body)
+
+
+def mermaid_face(singing):
+    """Scene 14: her face; singing, the eyes close happily and the mouth is drawn apart."""
+    body = [circle(130, 130, 120, SKIN, INK, 8),
+            path("M30 110 Q60 10 130 14 Q210 10 232 110 Q200 60 130 70 Q60 60 30 110 Z", HAIR, INK, 6),
+            circle(70, 165, 20, PINK, fill_opacity=0.6), circle(190, 165, 20, PINK, fill_opacity=0.6)]
+    if singing:
+        body += [path("M70 128 Q90 108 110 128", "none", INK, 9), path("M150 128 Q170 108 190 128", "none", INK, 9)]
+    else:
+        body += [circle(90, 128, 15, INK), circle(170, 128, 15, INK),
+                 circle(95, 122, 5, WHITE), circle(175, 122, 5, WHITE),
+                 path("M100 180 Q130 205 160 180", "none", INK, 8)]
+    return document(260, 260, body)
+
+
+def mermaid_mouth(k):
+    """Scene 14: one frame of the singing mouth, from nearly shut to wide open."""
+    ry = (10, 22, 34, 24)[k]
+    rx = (26, 24, 22, 28)[k]
+    return document(80, 80, [ellipse(40, 40, rx, ry, "#B3283A", stroke=INK, stroke_width=6),
+                             ellipse(40, 40 + ry * 0.45, rx * 0.55, ry * 0.35, "#FF8FA3")])
+
+
+def music_notes():
+    """Scene 14: three notes that float by her head while she sings."""
+    def note(x, y, s, c):
+        return (ellipse(x, y, 26 * s, 20 * s, c, stroke=INK, stroke_width=5, transform=f"rotate(-20 {x} {y})") +
+                path(f"M{num(x + 22 * s)} {y} L{num(x + 22 * s)} {num(y - 110 * s)} Q{num(x + 60 * s)} {num(y - 90 * s)} {num(x + 60 * s)} {num(y - 50 * s)}",
+                     "none", INK, 9))
+    return document(300, 300, [note(60, 250, 1, PURPLE), note(170, 180, 0.85, PINK), note(250, 110, 0.7, SUN)])
+
+
+SPRITES += [("Sprite/14/sea", sea_bg, "gen_svg.py"),
+            ("Sprite/14/body", mermaid_body, "gen_svg.py"),
+            ("Sprite/14/face_quiet", lambda: mermaid_face(False), "gen_svg.py"),
+            ("Sprite/14/face_sing", lambda: mermaid_face(True), "gen_svg.py"),
+            ("Sprite/14/notes", music_notes, "gen_svg.py")]
+SPRITES += [(f"Sprite/14/mouth_{k}", (lambda k=k: mermaid_mouth(k)), "gen_svg.py") for k in range(4)]
+
+
+def jump_bg():
+    """Scene 35: a sunny meadow, with a low fence between the two sides."""
+    rnd = random.Random(35)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#jumpsky)"),
+            circle(1180, 260, 110, SUN), cloud(320, 300, 130, WHITE, fill_opacity=0.9),
+            cloud(900, 520, 90, WHITE, fill_opacity=0.85),
+            path("M0 700 Q300 560 640 660 T1440 620 L1440 900 L0 900 Z", GREEN_LIGHT),
+            path("M0 780 Q720 700 1440 790 L1440 2400 L0 2400 Z", "url(#meadow)")]
+    for x in range(-20, BG_W + 60, 120):
+        body.append(rect(x, 1130, 34, 130, 10, CREAM, INK, 5))
+    body.append(rect(-10, 1160, BG_W + 20, 24, 10, CREAM, INK, 5))
+    body.append(rect(-10, 1215, BG_W + 20, 24, 10, CREAM, INK, 5))
+    for _ in range(60):
+        x, y = rnd.uniform(20, BG_W - 20), rnd.uniform(900, BG_H - 40)
+        if 1100 < y < 1280:
+            continue
+        c = rnd.choice((WHITE, SUN, PINK))
+        body.append(circle(x, y, rnd.uniform(8, 13), c))
+        body.append(circle(x, y, 4, ORANGE if c != SUN else WHITE))
+    return document(BG_W, BG_H, body, [
+        linear("jumpsky", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 780),
+        linear("meadow", [(0, GREEN, 1), (1, GREEN_DARK, 1)], 0, 780, 0, 2400)])
+
+
+def trampoline(colour):
+    """Scene 35: a round trampoline in its side's colour, seen a little from above."""
+    body = [path("M70 90 L50 170 M370 90 L390 170 M150 110 L140 175 M290 110 L300 175", "none", INK, 14),
+            ellipse(220, 80, 210, 64, colour, stroke=INK, stroke_width=8),
+            ellipse(220, 80, 160, 42, INK, fill_opacity=0.85),
+            ellipse(200, 70, 90, 16, WHITE, fill_opacity=0.18)]
+    return document(440, 180, body)
+
+
+def bump_puff():
+    """Scene 35: the bump of a landing, a yellow burst with dust puffs."""
+    pts = []
+    for k in range(16):
+        a = math.pi * 2 * k / 16
+        r = 120 if k % 2 == 0 else 62
+        pts.append(f"{num(160 + r * math.cos(a))} {num(110 + r * 0.62 * math.sin(a))}")
+    body = [path("M" + " L".join(pts) + " Z", SUN, WHITE, 8),
+            ellipse(160, 110, 54, 30, WHITE, fill_opacity=0.9),
+            circle(36, 170, 24, CREAM, GREY_DARK, 4), circle(284, 168, 22, CREAM, GREY_DARK, 4),
+            circle(78, 190, 16, CREAM, GREY_DARK, 4), circle(246, 192, 14, CREAM, GREY_DARK, 4)]
+    return document(320, 220, body)
+
+
+SPRITES += [("Sprite/35/meadow", jump_bg, "gen_svg.py"),
+            ("Sprite/35/tramp_red", lambda: trampoline(RED), "gen_svg.py"),
+            ("Sprite/35/tramp_blue", lambda: trampoline(BLUE), "gen_svg.py"),
+            ("Sprite/35/peng", bump_puff, "gen_svg.py")]
+
+
+def clock_room():
+    """Scene 15: a cosy wall with a shelf and a rug, behind the clock."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#wall15)")]
+    for x in range(0, BG_W, 160):
+        body.append(rect(x + 60, 0, 40, 1700, 0, WHITE, fill_opacity=0.22))
+    body += [rect(0, 1700, BG_W, 700, 0, "url(#floor15)"),
+             rect(0, 1690, BG_W, 30, 0, BROWN),
+             ellipse(720, 2050, 560, 150, PINK, stroke=WHITE, stroke_width=10, stroke_opacity=0.6)]
+    return document(BG_W, BG_H, body, [
+        linear("wall15", [(0, LILAC, 1), (1, "#D7CCFF", 1)], 0, 0, 0, 1700),
+        linear("floor15", [(0, "#E0A56B", 1), (1, BROWN, 1)], 0, 1700, 0, 2400)])
+
+
+def clock_face():
+    """Scene 15: an alarm clock face with two bells, twelve marks and feet."""
+    cx, cy, r = 400, 440, 320
+    body = [circle(190, 150, 90, SUN, INK, 10), circle(610, 150, 90, SUN, INK, 10),
+            rect(385, 70, 30, 70, 10, INK),
+            path("M250 720 L190 810 M550 720 L610 810", "none", INK, 24),
+            circle(cx, cy, r + 30, RED, INK, 12), circle(cx, cy, r, CREAM, INK, 8)]
+    for k in range(12):
+        a = math.pi * 2 * k / 12
+        big = k % 3 == 0
+        r0 = r - (70 if big else 46)
+        body.append(path(f"M{num(cx + r0 * math.sin(a))} {num(cy - r0 * math.cos(a))} "
+                         f"L{num(cx + (r - 22) * math.sin(a))} {num(cy - (r - 22) * math.cos(a))}",
+                         "none", INK, 18 if big else 10))
+    return document(800, 830, body)
+
+
+def clock_hand(length, width, colour):
+    """Scene 15: a clock hand pointing up from its pivot near the bottom."""
+    w = width
+    h = length + 60
+    body = [rect(w * 0.2, 8, w * 0.6, h - 48, w * 0.3, colour, INK, 7), circle(w / 2, h - 40, w / 2 - 4, INK)]
+    return document(w, h, body)
+
+
+def gear(colour, teeth):
+    """Scene 15: a chunky gear with round teeth and a hub."""
+    c, r = 150, 104
+    body = []
+    for k in range(teeth):
+        a = 360 * k / teeth
+        body.append(rect(c - 26, c - r - 40, 52, 70, 14, colour, INK, 8, transform=f"rotate({num(a)} {c} {c})"))
+    body += [circle(c, c, r, colour, INK, 8), circle(c, c, r - 36, WHITE, fill_opacity=0.25),
+             circle(c, c, 34, CREAM, INK, 8)]
+    return document(300, 300, body)
+
+
+SPRITES += [("Sprite/15/room", clock_room, "gen_svg.py"),
+            ("Sprite/15/clock", clock_face, "gen_svg.py"),
+            ("Sprite/15/long_hand", lambda: clock_hand(250, 44, BLUE), "gen_svg.py"),
+            ("Sprite/15/short_hand", lambda: clock_hand(170, 56, PURPLE), "gen_svg.py")]
+SPRITES += [(f"Sprite/15/gear_{n}", (lambda c=c, k=k: gear(c, k)), "gen_svg.py")
+            for n, c, k in (("orange", ORANGE, 8), ("blue", BLUE, 9), ("green", GREEN, 8),
+                            ("purple", PURPLE, 10), ("red", RED, 9))]
+
+
+GIRL_DRESS = PINK
+GIRL_HAIR = BROWN
+
+
+def girl_garden():
+    """Scene 05: a garden with a hedge and a path, under a soft sky."""
+    rnd = random.Random(5)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky05)"),
+            cloud(300, 360, 120, WHITE, fill_opacity=0.9), cloud(1100, 260, 95, WHITE, fill_opacity=0.85),
+            path("M0 980 Q360 860 720 940 T1440 900 L1440 1300 L0 1300 Z", GREEN_DARK),
+            path("M0 1180 Q720 1100 1440 1180 L1440 2400 L0 2400 Z", "url(#grass05)"),
+            path("M560 2400 Q640 1700 700 1180 L740 1180 Q800 1700 880 2400 Z", CREAM, fill_opacity=0.7)]
+    for _ in range(50):
+        x, y = rnd.uniform(20, BG_W - 20), rnd.uniform(1240, BG_H - 40)
+        if 520 < x < 920:
+            continue
+        c = rnd.choice((WHITE, SUN, PINK, PURPLE))
+        body.append(circle(x, y, rnd.uniform(9, 14), c))
+        body.append(circle(x, y, 4, SUN if c != SUN else ORANGE))
+    return document(BG_W, BG_H, body, [
+        linear("sky05", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1000),
+        linear("grass05", [(0, GREEN_LIGHT, 1), (1, GREEN, 1)], 0, 1180, 0, 2400)])
+
+
+def girl_body():
+    """Scene 05: the girl's dress, legs and arms reaching out to her hands."""
+    body = [path("M200 470 L200 560 M320 470 L320 560", "none", SKIN, 34),
+            ellipse(200, 572, 40, 20, RED, stroke=INK, stroke_width=6),
+            ellipse(320, 572, 40, 20, RED, stroke=INK, stroke_width=6),
+            path("M180 130 Q60 200 50 330", "none", INK, 46), path("M180 130 Q60 200 50 330", "none", SKIN, 32),
+            path("M340 130 Q460 200 470 330", "none", INK, 46), path("M340 130 Q460 200 470 330", "none", SKIN, 32),
+            path("M190 90 L330 90 L420 480 Q260 520 100 480 Z", GIRL_DRESS, INK, 8),
+            path("M150 300 Q260 330 370 300", "none", WHITE, 8, stroke_opacity=0.8),
+            circle(230, 200, 12, WHITE), circle(290, 240, 12, WHITE), circle(240, 380, 12, WHITE),
+            circle(320, 400, 12, WHITE), rect(220, 60, 80, 50, 20, SKIN, INK, 6)]
+    return document(520, 600, body)
+
+
+def girl_head(mood):
+    """Scene 05: her face with two pigtails: smiling, cheering or sorry."""
+    body = [circle(70, 200, 62, GIRL_HAIR, INK, 8), circle(330, 200, 62, GIRL_HAIR, INK, 8),
+            circle(96, 150, 18, RED), circle(304, 150, 18, RED),
+            circle(200, 200, 140, SKIN, INK, 8),
+            path("M64 180 Q80 50 200 52 Q320 50 336 180 Q270 110 200 124 Q130 110 64 180 Z", GIRL_HAIR, INK, 8),
+            circle(130, 250, 20, PINK, fill_opacity=0.6), circle(270, 250, 20, PINK, fill_opacity=0.6)]
+    if mood == "cheer":
+        body += [path("M130 205 Q150 180 170 205 M230 205 Q250 180 270 205", "none", INK, 9),
+                 path("M150 250 Q200 320 250 250 Z", RED, INK, 7)]
+    elif mood == "sad":
+        body += [circle(150, 205, 13, INK), circle(250, 205, 13, INK),
+                 path("M128 182 L166 168 M272 182 L234 168", "none", INK, 7),
+                 path("M165 290 Q200 262 235 290", "none", INK, 8)]
+    else:
+        body += [circle(150, 205, 14, INK), circle(250, 205, 14, INK),
+                 circle(154, 200, 5, WHITE), circle(254, 200, 5, WHITE),
+                 path("M160 262 Q200 296 240 262", "none", INK, 8)]
+    return document(400, 360, body)
+
+
+def girl_fist():
+    """Scene 05: a closed hand, knuckles up."""
+    body = [ellipse(110, 120, 82, 70, SKIN, stroke=INK, stroke_width=8)]
+    for x in (62, 96, 130):
+        body.append(path(f"M{x} 76 Q{x + 16} 64 {x + 32} 76", "none", INK, 6))
+    body.append(path("M160 130 Q176 104 150 92", "none", INK, 6))
+    return document(220, 220, body)
+
+
+def girl_palm():
+    """Scene 05: an open hand, palm up, fingers spread."""
+    body = []
+    for a in (-60, -30, 0, 30):
+        body.append(rect(98, 26, 30, 90, 15, SKIN, INK, 6, transform=f"rotate({a} 113 140)"))
+    body += [rect(36, 120, 40, 70, 20, SKIN, INK, 6, transform="rotate(-50 56 150)"),
+             ellipse(112, 150, 70, 56, SKIN, stroke=INK, stroke_width=8),
+             path("M80 150 Q112 176 146 150", "none", "#E9A886", 6)]
+    return document(220, 220, body)
+
+
+def empty_picture():
+    """Scene 05: what an empty hand holds: next to nothing, a white glow too
+    faint to see (at 3 % it still tells a broken picture from an empty one)."""
+    return document(200, 200, [circle(100, 100, 80, WHITE, fill_opacity="0.03")])
+
+
+SPRITES += [("Sprite/05/garden", girl_garden, "gen_svg.py"),
+            ("Sprite/05/body", girl_body, "gen_svg.py"),
+            ("Sprite/05/head_smile", lambda: girl_head("smile"), "gen_svg.py"),
+            ("Sprite/05/head_cheer", lambda: girl_head("cheer"), "gen_svg.py"),
+            ("Sprite/05/head_sad", lambda: girl_head("sad"), "gen_svg.py"),
+            ("Sprite/05/fist", girl_fist, "gen_svg.py"),
+            ("Sprite/05/palm", girl_palm, "gen_svg.py"),
+            ("Sprite/05/touming", empty_picture, "gen_svg.py")]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
