@@ -1778,6 +1778,167 @@ SPRITES += [
 ]
 
 
+# --- scene 49: memory cards ------------------------------------------------------------
+
+def w49_bg():
+    """A quiet lilac play mat with soft dots, larger than any portrait screen."""
+    rnd = random.Random(49)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#mat49)")]
+    for _ in range(40):
+        x, y = rnd.uniform(20, BG_W - 20), rnd.uniform(20, BG_H - 20)
+        body.append(circle(x, y, rnd.uniform(14, 34), WHITE, fill_opacity=0.35))
+    return document(BG_W, BG_H, body, [linear("mat49", [(0, LILAC, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, BG_H)])
+
+
+def w49_back():
+    """The back of a card: a raised purple tile with a big white star."""
+    body = [raised_rect(14, 10, 252, 244, 40, PURPLE, 9)]
+    body.append(path(poly(star_points(140, 138, 78, 34)), WHITE, INK, 8))
+    for cx, cy in ((52, 52), (228, 52), (52, 214), (228, 214)):
+        body.append(circle(cx, cy, 10, WHITE, fill_opacity=0.6))
+    return document(280, 280, body)
+
+
+def w49_slot():
+    """The place of a card: a cream tile the face shows on when the card turns."""
+    return document(280, 280, [rect(14, 10, 252, 252, 40, CREAM, GREY_DARK, 6)])
+
+
+# --- scene 52: rising balloons ---------------------------------------------------------
+
+BALLOON_COLOURS = {"red": RED, "blue": BLUE, "yellow": SUN, "green": GREEN, "purple": PURPLE}
+
+
+def w52_balloon(colour):
+    """A round balloon with its knot and a wavy string; the body fills the top."""
+    c = BALLOON_COLOURS[colour]
+    shade = SHADE.get(c, GREY_DARK)
+    return document(240, 360, [
+        path("M120 262 Q100 290 124 314 T118 356", "none", INK, 5),
+        path("M106 266 L134 266 L120 246 Z", shade, INK, 6),
+        ellipse(120, 130, 104, 122, c, stroke=INK, stroke_width=8),
+        ellipse(84, 80, 22, 38, WHITE, fill_opacity=0.55, transform="rotate(28 84 80)"),
+        circle(72, 132, 9, WHITE, fill_opacity=0.45),
+    ])
+
+
+def w52_pop():
+    """A burst balloon: a bright star of shards where the balloon was."""
+    body = [path(poly(star_points(150, 150, 140, 70, 9)), SUN, INK, 7),
+            path(poly(star_points(150, 150, 86, 44, 9, -70)), WHITE)]
+    for i in range(8):
+        a = math.radians(i * 45 + 20)
+        x, y = 150 + 128 * math.cos(a), 150 + 128 * math.sin(a)
+        body.append(circle(x, y, 12, ORANGE, INK, 4))
+    return document(300, 300, body)
+
+
+def w52_sky():
+    """A daylight sky with soft clouds, for balloons to rise through."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky52)")]
+    for cx, cy, s in ((260, 420, 170), (1120, 760, 200), (420, 1380, 150), (1180, 1820, 180), (300, 2160, 160)):
+        body.append(cloud(cx, cy, s, WHITE, fill_opacity=0.8))
+    return document(BG_W, BG_H, body, [linear("sky52", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, BG_H)])
+
+
+# --- scene 53: whack-a-mole --------------------------------------------------------------
+
+W53_GRASS = "#7BD66E"
+
+
+def w53_bg():
+    """Sky over a flat meadow: the holes' front turf matches the meadow exactly."""
+    body = [rect(0, 0, 1560, 2800, 0, "url(#sky53)"),
+            cloud(300, 260, 160, WHITE, fill_opacity=0.85), cloud(1200, 200, 190, WHITE, fill_opacity=0.85),
+            ellipse(780, 720, 1100, 260, GREEN_LIGHT),
+            rect(0, 700, 1560, 2100, 0, W53_GRASS)]
+    rnd = random.Random(53)
+    for _ in range(60):
+        x, y = rnd.uniform(20, 1540), rnd.uniform(760, 2780)
+        body.append(path(f"M{num(x)} {num(y)} l-10 -26 M{num(x)} {num(y)} l0 -32 M{num(x)} {num(y)} l10 -26",
+                         "none", GREEN, 6))
+    return document(1560, 2800, body, [linear("sky53", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 720)])
+
+
+def w53_hole():
+    """The dark back of a hole, with its dirt ring."""
+    return document(400, 160, [ellipse(200, 80, 196, 76, "#8A5A34"), ellipse(200, 86, 170, 58, "#3B2418")])
+
+
+def w53_front():
+    """The turf in front of a hole: a dirt lip on top of meadow that hides a mole below it."""
+    return document(400, 320, [
+        rect(0, 40, 400, 280, 0, W53_GRASS),
+        path("M4 40 Q200 118 396 40 L396 70 Q200 150 4 70 Z", "#A8703F", INK, 6),
+    ])
+
+
+def w53_mole(hit):
+    """Our mole: a brown dome with a pink nose and two teeth; hit, it sees stars."""
+    body = [
+        path("M30 300 L30 150 Q30 20 150 20 Q270 20 270 150 L270 300 Z", "#8B5A3C", INK, 9),
+        ellipse(150, 220, 80, 70, "#C99A74"),
+        ellipse(150, 150, 38, 26, PINK, stroke=INK, stroke_width=6),
+        ellipse(140, 142, 10, 6, WHITE, fill_opacity=0.7),
+        rect(132, 176, 16, 24, 4, WHITE, INK, 4), rect(152, 176, 16, 24, 4, WHITE, INK, 4),
+        ellipse(60, 290, 40, 22, "#C99A74", stroke=INK, stroke_width=6),
+        ellipse(240, 290, 40, 22, "#C99A74", stroke=INK, stroke_width=6),
+    ]
+    if hit:
+        for cx in (100, 200):
+            body.append(path(f"M{cx - 16} 90 L{cx + 16} 118 M{cx + 16} 90 L{cx - 16} 118", "none", INK, 8))
+        for cx, cy in ((70, 30), (150, 6), (230, 30)):
+            body.append(path(poly(star_points(cx, cy + 20, 22, 10)), SUN, INK, 4))
+    else:
+        for cx in (100, 200):
+            body += [circle(cx, 104, 18, INK), circle(cx + 6, 98, 6, WHITE)]
+    return document(300, 320, body)
+
+
+# --- scene 54: hammer and bricks --------------------------------------------------------
+
+BRICK_COLOURS = [RED, ORANGE, SUN, GREEN, BLUE, PURPLE]
+
+
+def w54_brick(i):
+    """A toy brick, one step of the stack (160 units) high, with two studs."""
+    c = BRICK_COLOURS[i]
+    return document(440, 160, [
+        raised_rect(10, 26, 420, 120, 22, c, 8, lip=8),
+        rect(80, 6, 90, 30, 10, c, INK, 7), rect(270, 6, 90, 30, 10, c, INK, 7),
+    ])
+
+
+def w54_bg():
+    """A play room: a pale wall with a window over a wooden floor."""
+    body = [rect(0, 0, BG_W, BG_H, 0, CREAM),
+            rect(0, 1700, BG_W, 700, 0, "#E2B07A"), rect(0, 1690, BG_W, 30, 0, "#C98C52")]
+    for x in range(0, BG_W, 240):
+        body.append(rect(x, 1720, 6, 680, 0, "#C98C52", fill_opacity=0.5))
+    body += [rect(860, 360, 420, 380, 30, SKY_LIGHT, "#C98C52", 18),
+             rect(1062, 360, 16, 380, 0, "#C98C52"), rect(860, 542, 420, 16, 0, "#C98C52"),
+             sun(960, 440, 40)]
+    return document(BG_W, BG_H, body)
+
+
+SPRITES += [
+    ("Sprite/49/bg", w49_bg, "gen_svg.py"),
+    ("Sprite/49/back", w49_back, "gen_svg.py"),
+    ("Sprite/49/slot", w49_slot, "gen_svg.py"),
+    ("Sprite/52/bg", w52_sky, "gen_svg.py"),
+    ("Sprite/52/pop", w52_pop, "gen_svg.py"),
+    *[(f"Sprite/52/balloon_{c}", (lambda c=c: w52_balloon(c)), "gen_svg.py (Noto has one colour of balloon)")
+      for c in BALLOON_COLOURS],
+    ("Sprite/53/bg", w53_bg, "gen_svg.py"),
+    ("Sprite/53/hole", w53_hole, "gen_svg.py"),
+    ("Sprite/53/front", w53_front, "gen_svg.py"),
+    ("Sprite/53/mole", lambda: w53_mole(False), "gen_svg.py (no emoji set has a mole)"),
+    ("Sprite/53/mole_hit", lambda: w53_mole(True), "gen_svg.py (no emoji set has a mole)"),
+    ("Sprite/54/bg", w54_bg, "gen_svg.py"),
+    *[(f"Sprite/54/brick_{i + 1}", (lambda i=i: w54_brick(i)), "gen_svg.py") for i in range(len(BRICK_COLOURS))],
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
