@@ -1853,10 +1853,9 @@ def w53_bg():
             ellipse(780, 720, 1100, 260, GREEN_LIGHT),
             rect(0, 700, 1560, 2100, 0, W53_GRASS)]
     rnd = random.Random(53)
-    for _ in range(60):
-        x, y = rnd.uniform(20, 1540), rnd.uniform(760, 2780)
-        body.append(path(f"M{num(x)} {num(y)} l-10 -26 M{num(x)} {num(y)} l0 -32 M{num(x)} {num(y)} l10 -26",
-                         "none", GREEN, 6))
+    for _ in range(14):
+        x, y = rnd.uniform(40, 1520), rnd.uniform(560, 680)
+        body += [circle(x, y, 12, rnd.choice((WHITE, SUN, PINK))), circle(x, y, 5, ORANGE)]
     return document(1560, 2800, body, [linear("sky53", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 720)])
 
 
@@ -1867,8 +1866,8 @@ def w53_hole():
 
 def w53_front():
     """The turf in front of a hole: a dirt lip on top of meadow that hides a mole below it."""
-    return document(400, 320, [
-        rect(0, 40, 400, 280, 0, W53_GRASS),
+    return document(400, 360, [
+        rect(0, 40, 400, 320, 0, W53_GRASS),
         path("M4 40 Q200 118 396 40 L396 70 Q200 150 4 70 Z", "#A8703F", INK, 6),
     ])
 
