@@ -163,6 +163,16 @@ TEST_P(WhackAMole, HolesAreBigAndClearOfTheBar) {
   for (Object* o : objects) EXPECT_GE(engine::screenRectOf(engine(), *o).w, 200 * k) << o->path();
 }
 
+TEST_P(WhackAMole, TheMeadowCoversTheWholeScreen) {
+  Object* bg = world().find("Canvas/bg");
+  ASSERT_NE(bg, nullptr);
+  const engine::Rect r = engine::screenRectOf(engine(), *bg);
+  EXPECT_LE(r.x, 0);
+  EXPECT_LE(r.y, 0);
+  EXPECT_GE(r.x + r.w, static_cast<float>(engine().screenWidth()));
+  EXPECT_GE(r.y + r.h, static_cast<float>(engine().screenHeight()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, WhackAMole,
                          ::testing::Values(Screen{1080, 1920, DeviceType::Handheld},
                                            Screen{1080, 2400, DeviceType::Desktop},

@@ -1847,16 +1847,20 @@ W53_GRASS = "#7BD66E"
 
 
 def w53_bg():
-    """Sky over a flat meadow: the holes' front turf matches the meadow exactly."""
-    body = [rect(0, 0, 1560, 2800, 0, "url(#sky53)"),
-            cloud(300, 260, 160, WHITE, fill_opacity=0.85), cloud(1200, 200, 190, WHITE, fill_opacity=0.85),
-            ellipse(780, 720, 1100, 260, GREEN_LIGHT),
-            rect(0, 700, 1560, 2100, 0, W53_GRASS)]
+    """Sky over a flat meadow: the holes' front turf matches the meadow exactly. It covers the
+    scene's 1300 by 2311 layout on every portrait screen from 9:20 to 3:4."""
+    w, h = 1740, 3090
+    dx, dy = (w - 1560) / 2, (h - 2800) / 2  # the picture's middle stays on the layout's
+    scenery = [cloud(300, 260, 160, WHITE, fill_opacity=0.85), cloud(1200, 200, 190, WHITE, fill_opacity=0.85),
+               ellipse(780, 720, 1100, 260, GREEN_LIGHT)]
     rnd = random.Random(53)
     for _ in range(14):
         x, y = rnd.uniform(40, 1520), rnd.uniform(560, 680)
-        body += [circle(x, y, 12, rnd.choice((WHITE, SUN, PINK))), circle(x, y, 5, ORANGE)]
-    return document(1560, 2800, body, [linear("sky53", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 720)])
+        scenery += [circle(x, y, 12, rnd.choice((WHITE, SUN, PINK))), circle(x, y, 5, ORANGE)]
+    body = [rect(0, 0, w, h, 0, "url(#sky53)"),
+            group(scenery, transform=f"translate({num(dx)} {num(dy)})"),
+            rect(0, 700 + dy, w, h - 700 - dy, 0, W53_GRASS)]
+    return document(w, h, body, [linear("sky53", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 720 + dy)])
 
 
 def w53_hole():
