@@ -15,6 +15,7 @@
 #include "framework/audio_manager.h"
 #include "framework/get_hand.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/clumsy_hands.h"
 #include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
@@ -29,7 +30,10 @@ using framework_testing::Screen;
 class MemoryCards : public games_testing::GameFixture,
                     public ::testing::WithParamInterface<Screen> {
  protected:
-  void SetUp() override {
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(deal()); }
+  // Opens the scene afresh: a new table of twelve cards.
+  void deal() {
+    cards.clear();
     game = open<Manager_49>("49", GetParam());
     ASSERT_NE(game, nullptr);
     for (const auto& c : game->object()->children())
@@ -141,6 +145,23 @@ TEST_P(MemoryCards, TheSameCardTwiceAndMashingTurnOnlyIt) {
   EXPECT_TRUE(game->canclick);
   runFor(0.6f);
   EXPECT_TRUE(faceUp(a)) << "it stays up, waiting for its partner";
+}
+
+TEST_P(MemoryCards, ClumsyHandsTurnOnlyTheCardFirstPressed) {
+  for (const games_testing::ClumsyHand& hand : games_testing::clumsyHands()) {
+    SCOPED_TRACE(hand.name);
+    if (hand.handheldOnly && desktop()) continue;
+    ASSERT_NO_FATAL_FAILURE(deal());
+    Object* a = cards[4];
+    Object* b = strangerTo(a);
+    hand.play(engine(), centre(a), centre(b));
+    runFor(0.6f);
+    EXPECT_TRUE(faceUp(a));
+    EXPECT_TRUE(faceDown(b));
+    EXPECT_TRUE(card(b)->takesTaps());
+    EXPECT_EQ(game->clickname, face(a)) << "a try of one card, waiting for the second";
+    EXPECT_TRUE(game->canclick);
+  }
 }
 
 TEST_P(MemoryCards, TapsBesideTheCardsAndOnTheGapsTurnNothing) {

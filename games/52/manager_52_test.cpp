@@ -15,6 +15,7 @@
 #include "engine/ui.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/clumsy_hands.h"
 #include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
@@ -28,7 +29,9 @@ using framework_testing::Screen;
 
 class Balloons : public games_testing::GameFixture, public ::testing::WithParamInterface<Screen> {
  protected:
-  void SetUp() override {
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(begin()); }
+  // Opens the scene afresh, with a new events file.
+  void begin() {
     game = open<Manager_52>("52", {.screen = GetParam(), .beforeLoad = [this] {
                                      ASSERT_TRUE(engine().events().open(dir.path() / "ev.jsonl"));
                                    }});
@@ -98,6 +101,25 @@ TEST_P(Balloons, ATapPopsABalloonOnceAndItStopsAtOnce) {
   runFor(0.25f);
   EXPECT_FALSE(ref) << "gone half a second after the pop";
   EXPECT_EQ(pops(), 1);
+}
+
+TEST_P(Balloons, ClumsyHandsPopOnlyTheBalloonFirstPressed) {
+  for (const games_testing::ClumsyHand& hand : games_testing::clumsyHands()) {
+    SCOPED_TRACE(hand.name);
+    if (hand.handheldOnly && desktop()) continue;
+    ASSERT_NO_FATAL_FAILURE(begin());
+    Object* a = world().find("Canvas/Game/qiqiu_a");
+    Object* b = world().find("Canvas/Game/qiqiu_b");
+    ASSERT_TRUE(a && b);
+    engine::Ref<Qiqiu_52> qa(a->getComponent<Qiqiu_52>());
+    engine::Ref<Qiqiu_52> qb(b->getComponent<Qiqiu_52>());
+    hand.play(engine(), centre(a), centre(b));
+    EXPECT_TRUE(!qa || qa->isboom) << "popped (and gone after a long press)";
+    ASSERT_TRUE(qb);
+    EXPECT_FALSE(qb->isboom);
+    EXPECT_TRUE(qb->t.isPlaying()) << "the other rises on";
+    EXPECT_EQ(pops(), 1);
+  }
 }
 
 TEST_P(Balloons, TapsOnTheSkyPopNothing) {

@@ -13,6 +13,7 @@
 #include "engine/testing/temp_dir.h"
 #include "framework/audio_manager.h"
 #include "framework/testing/scene_fixture.h"
+#include "games/testing/clumsy_hands.h"
 #include "games/testing/drag_check.h"
 #include "games/testing/layout_check.h"
 #include "games/testing/play_through.h"
@@ -27,7 +28,10 @@ using framework_testing::Screen;
 class HammerAndBricks : public games_testing::GameFixture,
                         public ::testing::WithParamInterface<Screen> {
  protected:
-  void SetUp() override {
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(begin()); }
+  // Opens the scene afresh: a whole tower and a new events file.
+  void begin() {
+    bricks.clear();
     game = open<Manager_54>("54", {.screen = GetParam(), .beforeLoad = [this] {
                                      ASSERT_TRUE(engine().events().open(dir.path() / "ev.jsonl"));
                                    }});
@@ -132,6 +136,21 @@ TEST_P(HammerAndBricks, TheLastBrickBringsANewTowerAndLaterTapsDoNothing) {
   EXPECT_NE(fresh, game);
   EXPECT_EQ(fresh->zhuankuai.size(), 6u);
   EXPECT_TRUE(fresh->canclick);
+}
+
+TEST_P(HammerAndBricks, ClumsyHandsSwingTheHammerOnce) {
+  for (const games_testing::ClumsyHand& hand : games_testing::clumsyHands()) {
+    SCOPED_TRACE(hand.name);
+    if (hand.handheldOnly && desktop()) continue;
+    ASSERT_NO_FATAL_FAILURE(begin());
+    engine::Rect top = engine::screenRectOf(engine(), *bricks.back());
+    hand.play(engine(), hammer(), {top.x + top.w / 2, top.y + top.h / 2});
+    runFor(1.2f);
+    EXPECT_EQ(game->zhuankuai.size(), 5u);
+    EXPECT_FALSE(bricks[0]) << "the bottom brick is out";
+    EXPECT_TRUE(bricks.back()) << "the brick the other finger was on stays";
+    EXPECT_EQ(knocks(), 1);
+  }
 }
 
 TEST_P(HammerAndBricks, TapsOnTheBricksAndBesideTheHammerSwingNothing) {
