@@ -1942,6 +1942,94 @@ SPRITES += [
 ]
 
 
+# --- scene 47: the balloon ---------------------------------------------------------------
+
+def w47_bg():
+    """A party room: a blush wall under a string of bunting, and a wooden floor."""
+    body = [rect(0, 0, BG_W, BG_H, 0, BLUSH),
+            rect(0, 1820, BG_W, 580, 0, "#E2B07A"), rect(0, 1810, BG_W, 26, 0, "#C98C52")]
+    for x in range(0, BG_W, 240):
+        body.append(rect(x, 1836, 6, 564, 0, "#C98C52", fill_opacity=0.5))
+    flags = [RED, SUN, BLUE, GREEN, PURPLE, ORANGE]
+    for row, (y0, sag) in enumerate(((250, 90), (430, 70))):
+        body.append(path(f"M-20 {y0} Q{BG_W / 2} {y0 + 2 * sag} {BG_W + 20} {y0}", "none", INK, 5))
+        for i in range(13):
+            x = 60 + i * 110 + row * 55
+            t = x / BG_W
+            y = y0 + 4 * sag * t * (1 - t)  # on the string's curve
+            body.append(path(poly([(x - 34, y), (x + 34, y), (x, y + 70)]), flags[(i + row) % len(flags)], INK, 4))
+    rnd = random.Random(47)
+    for _ in range(24):
+        x, y = rnd.uniform(40, BG_W - 40), rnd.uniform(600, 1760)
+        body.append(circle(x, y, rnd.uniform(8, 16), rnd.choice((PINK, LILAC, SKY_LIGHT, WHITE)), fill_opacity=0.8))
+    return document(BG_W, BG_H, body)
+
+
+def w47_balloon():
+    """One big red balloon with its knot and a wavy string; the body's middle is 320 from the top."""
+    shade = SHADE.get(RED, GREY_DARK)
+    return document(600, 860, [
+        path("M300 660 Q270 720 306 770 T294 856", "none", INK, 7),
+        path("M272 652 L328 652 L300 616 Z", shade, INK, 8),
+        ellipse(300, 320, 276, 306, RED, stroke=INK, stroke_width=10),
+        ellipse(176, 170, 50, 92, WHITE, fill_opacity=0.55, transform="rotate(28 176 170)"),
+        circle(150, 320, 20, WHITE, fill_opacity=0.45),
+    ])
+
+
+def w47_face(i):
+    """The balloon's face drawn right on it: 0 calm, 1 delighted, 2 surprised, 3 worried."""
+    body = []
+    if i == 0:
+        body += [circle(70, 60, 16, INK), circle(150, 60, 16, INK),
+                 path("M74 112 Q110 140 146 112", "none", INK, 9)]
+    elif i == 1:
+        body += [path("M50 66 Q70 40 90 66", "none", INK, 9), path("M130 66 Q150 40 170 66", "none", INK, 9),
+                 path("M62 100 L158 100 Q152 158 110 158 Q68 158 62 100 Z", INK, INK, 6, join="round"),
+                 ellipse(110, 142, 26, 12, PINK),
+                 ellipse(34, 110, 18, 11, PINK, fill_opacity=0.8), ellipse(186, 110, 18, 11, PINK, fill_opacity=0.8)]
+    elif i == 2:
+        body += [circle(70, 58, 22, WHITE, INK, 6), circle(150, 58, 22, WHITE, INK, 6),
+                 circle(72, 60, 9, INK), circle(152, 60, 9, INK),
+                 ellipse(110, 126, 20, 26, INK)]
+    else:
+        body += [path("M50 46 L86 62 L50 78", "none", INK, 9), path("M170 46 L134 62 L170 78", "none", INK, 9),
+                 path("M64 130 Q78 112 92 130 T120 130 T148 130", "none", INK, 8),
+                 path("M196 20 Q210 44 204 56 Q196 66 188 56 Q182 44 196 20 Z", SKY_LIGHT, INK, 4)]
+    return document(220, 170, body)
+
+
+def w47_pump():
+    """The body of a hand pump: a barrel on a foot plate, with a short hose on its side."""
+    return document(260, 420, [
+        path("M72 300 Q24 300 22 372", "none", INK, 18),
+        path("M72 300 Q24 300 22 372", "none", GREY_DARK, 10),
+        rect(10, 370, 240, 44, 18, "#5A6B8C", INK, 7),
+        rect(70, 40, 120, 340, 26, BLUE, INK, 8),
+        rect(88, 60, 22, 290, 11, WHITE, fill_opacity=0.45),
+        rect(56, 24, 148, 36, 14, "#5A6B8C", INK, 7),
+    ])
+
+
+def w47_pump_handle():
+    """The pump's handle: a T grip on a rod; the rod's foot goes into the barrel."""
+    return document(260, 300, [
+        rect(116, 50, 28, 250, 10, GREY, INK, 6),
+        rect(10, 16, 240, 56, 28, ORANGE, INK, 8),
+        rect(34, 26, 120, 14, 7, WHITE, fill_opacity=0.5),
+    ])
+
+
+SPRITES += [
+    ("Sprite/47/bg", w47_bg, "gen_svg.py"),
+    ("Sprite/47/balloon", w47_balloon, "gen_svg.py (a balloon plain enough to draw a face on)"),
+    *[(f"Sprite/47/face_{i}", (lambda i=i: w47_face(i)), "gen_svg.py") for i in range(4)],
+    ("Sprite/47/pump", w47_pump, "gen_svg.py (no emoji set has a hand pump)"),
+    ("Sprite/47/pump_handle", w47_pump_handle, "gen_svg.py (no emoji set has a hand pump)"),
+    ("Sprite/47/boom", w52_pop, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
