@@ -2030,6 +2030,97 @@ SPRITES += [
 ]
 
 
+# --- scene 46: the egg and the pan ------------------------------------------------------
+
+EGG_SHELL = "#FFF1DC"
+EGG_YOLK = "#FFB627"
+
+
+def w46_bg():
+    """A kitchen: a tiled wall over a counter with a hob, where the pan sits."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "#DFF3F0")]
+    for y in range(0, 1560, 120):
+        for x in range(0, BG_W, 120):
+            body.append(rect(x + 4, y + 4, 112, 112, 12, WHITE, fill_opacity=0.55))
+    body += [rect(0, 1560, BG_W, 840, 0, "#F2C9A0"), rect(0, 1540, BG_W, 40, 0, "#D99C66"),
+             rect(270, 1640, 900, 420, 40, "#5A6B8C", INK, 8),
+             ellipse(720, 1850, 330, 150, "#3E4A66"), ellipse(720, 1850, 250, 110, "#FF7A45", fill_opacity=0.35)]
+    for x in (360, 540, 900, 1080):
+        body.append(circle(x, 2140, 34, "#5A6B8C", INK, 6))
+    return document(BG_W, BG_H, body)
+
+
+def w46_pan():
+    """A frying pan from above: a dark round pan with a long red handle to the right."""
+    return document(760, 440, [
+        rect(470, 184, 280, 72, 36, RED, INK, 8),
+        rect(500, 202, 150, 18, 9, WHITE, fill_opacity=0.45),
+        circle(250, 220, 214, "#4A4F6A", INK, 10),
+        circle(250, 220, 176, "#3A3F57"),
+        ellipse(180, 150, 70, 34, WHITE, fill_opacity=0.12, transform="rotate(-30 180 150)"),
+    ])
+
+
+def w46_egg(stage):
+    """The egg standing up: whole, cracked, or broken open with the yolk dropping out."""
+    if stage == "open":
+        return document(300, 400, [
+            path("M30 170 Q30 40 150 30 Q110 90 124 130 L96 150 L70 130 Z", EGG_SHELL, INK, 8,
+                 transform="rotate(-28 90 140)"),
+            path("M270 170 Q270 40 150 30 Q190 90 176 130 L204 150 L230 130 Z", EGG_SHELL, INK, 8,
+                 transform="rotate(28 210 140)"),
+            ellipse(150, 300, 70, 54, WHITE, fill_opacity=0.9),
+            circle(150, 296, 40, EGG_YOLK, INK, 6),
+            circle(138, 284, 10, WHITE, fill_opacity=0.6),
+        ])
+    body = [ellipse(150, 230, 120, 160, EGG_SHELL, stroke=INK, stroke_width=9),
+            ellipse(110, 160, 26, 48, WHITE, fill_opacity=0.7, transform="rotate(20 110 160)")]
+    if stage == "cracked":
+        body.append(path("M40 200 L80 180 L100 214 L138 176 L160 216 L196 180 L222 210 L262 190",
+                         "none", INK, 7, join="miter"))
+    return document(300, 400, body)
+
+
+def w46_in_pan(fried):
+    """The egg in the pan: raw and glossy, or fried with a crisp golden edge."""
+    if fried:
+        return document(320, 300, [
+            path("M40 150 Q20 70 100 56 Q150 10 210 50 Q300 50 290 140 Q310 230 220 250 Q160 290 100 250 "
+                 "Q20 240 40 150 Z", WHITE, "#E0A050", 12),
+            circle(164, 150, 62, "#FF9F1C", INK, 6),
+            circle(164, 150, 50, EGG_YOLK),
+            ellipse(144, 128, 16, 10, WHITE, fill_opacity=0.65),
+        ])
+    return document(320, 300, [
+        path("M50 150 Q40 80 110 66 Q160 30 214 64 Q290 70 280 150 Q290 220 214 238 Q160 270 110 238 "
+             "Q40 226 50 150 Z", WHITE, GREY, 6, fill_opacity=0.92),
+        circle(164, 150, 56, EGG_YOLK, INK, 6),
+        ellipse(146, 130, 16, 10, WHITE, fill_opacity=0.7),
+    ])
+
+
+def w46_steam():
+    """Three wisps of steam rising off the pan."""
+    return document(260, 240, [
+        path("M60 230 Q30 190 60 150 T60 70 T60 10", "none", WHITE, 14),
+        path("M130 230 Q100 180 130 140 T130 60", "none", WHITE, 14),
+        path("M200 230 Q170 190 200 150 T200 70 T200 20", "none", WHITE, 14),
+    ])
+
+
+SPRITES += [
+    ("Sprite/46/bg", w46_bg, "gen_svg.py"),
+    ("Sprite/46/pan", w46_pan, "gen_svg.py"),
+    ("Sprite/46/egg", lambda: w46_egg("whole"), "gen_svg.py (the egg has to crack: no emoji set has it cracked)"),
+    ("Sprite/46/egg_cracked", lambda: w46_egg("cracked"), "gen_svg.py (no emoji set has a cracked egg)"),
+    ("Sprite/46/egg_open", lambda: w46_egg("open"), "gen_svg.py (no emoji set has a broken egg)"),
+    ("Sprite/46/egg_raw", lambda: w46_in_pan(False), "gen_svg.py"),
+    ("Sprite/46/egg_fried", lambda: w46_in_pan(True), "gen_svg.py (it has to match the raw egg)"),
+    ("Sprite/46/steam", w46_steam, "gen_svg.py"),
+    *[(f"Sprite/46/face_{i}", (lambda i=i: w47_face(i)), "gen_svg.py") for i in range(4)],
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
