@@ -261,13 +261,12 @@ TEST_P(WinBurst, IsManyLargeBrightParticles) {
   EXPECT_GE(bigBrightParticles(54), 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, WinBurst,
-                         ::testing::Values(WinCase{"01", true, 0}, WinCase{"06", true, 0},
-                                           WinCase{"08", true, 0}, WinCase{"17", true, 0},
-                                           WinCase{"21", true, 0}, WinCase{"24", true, 0},
-                                           WinCase{"27", true, 0}, WinCase{"46", true, 0},
-                                           WinCase{"47", true, 0}, WinCase{"49", true, 0},
-                                           WinCase{"54", true, 0}, WinCase{"21", false, 3},
-                                           WinCase{"26", false, 1}, WinCase{"27", false, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Games, WinBurst,
+    ::testing::Values(WinCase{"01", true, 0}, WinCase{"06", true, 0}, WinCase{"08", true, 0},
+                      WinCase{"17", true, 0}, WinCase{"21", true, 0}, WinCase{"24", true, 0},
+                      WinCase{"27", true, 0}, WinCase{"46", true, 0}, WinCase{"47", true, 0},
+                      WinCase{"48", true, 0}, WinCase{"49", true, 0}, WinCase{"54", true, 0},
+                      WinCase{"21", false, 3}, WinCase{"26", false, 1}, WinCase{"27", false, 3}));
 
 }  // namespace

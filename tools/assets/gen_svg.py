@@ -2121,6 +2121,97 @@ SPRITES += [
 ]
 
 
+# --- scene 48: popcorn --------------------------------------------------------------------
+
+CORN = "#FFC233"
+POPCORN = "#FFF8E7"
+
+
+def w48_bg():
+    """A warm kitchen wall over a counter; it covers the 1300 by 2311 layout on every
+    portrait screen from 9:20 to 3:4."""
+    w, h = 1740, 3090
+    body = [rect(0, 0, w, h, 0, "#FFE8C7")]
+    for x in range(0, w, 150):
+        body.append(rect(x, 0, 75, 1300, 0, "#FFDDB0", fill_opacity=0.6))
+    body += [rect(0, 1300, w, h - 1300, 0, "#C98C52"), rect(0, 1290, w, 30, 0, "#A8703F")]
+    for y in range(1420, h, 180):
+        body.append(rect(0, y, w, 8, 0, "#A8703F", fill_opacity=0.5))
+    return document(w, h, body)
+
+
+def w48_pan():
+    """A big pan from above, wide enough for a whole table of kernels."""
+    return document(1240, 1160, [
+        rect(10, 10, 1220, 1140, 220, "#4A4F6A", INK, 12),
+        rect(60, 60, 1120, 1040, 180, "#3A3F57"),
+        ellipse(300, 200, 200, 60, WHITE, fill_opacity=0.08, transform="rotate(-20 300 200)"),
+    ])
+
+
+def w48_kernel():
+    """A corn kernel: a golden drop with a pale tip, small in a big tap box."""
+    return document(190, 190, [
+        path("M95 40 Q150 60 140 120 Q130 160 95 160 Q60 160 50 120 Q40 60 95 40 Z", CORN, INK, 7),
+        path("M95 130 Q118 132 120 150 Q108 160 95 160 Q82 160 70 150 Q72 132 95 130 Z", "#FFF1C4"),
+        ellipse(78, 82, 10, 18, WHITE, fill_opacity=0.6, transform="rotate(20 78 82)"),
+    ])
+
+
+def w48_popcorn(i):
+    """A fluffy piece of popcorn, three shapes."""
+    shapes = [[(60, 90, 42), (110, 70, 46), (120, 120, 40), (70, 130, 36)],
+              [(85, 60, 40), (60, 110, 44), (115, 105, 46), (90, 140, 32)],
+              [(70, 75, 38), (120, 80, 36), (95, 115, 48), (55, 130, 30), (135, 130, 28)]][i]
+    body = [circle(x, y, r, POPCORN, INK, 7) for x, y, r in shapes]
+    body += [circle(x, y, r - 5, POPCORN) for x, y, r in shapes]
+    body.append(circle(shapes[0][0] + 6, shapes[0][1] + 14, 12, CORN, INK, 4))
+    return document(180, 180, body)
+
+
+def w48_bucket():
+    """A striped popcorn bucket, heaped high, with a white label for its face."""
+    body = []
+    for cx, cy, r in ((90, 120, 60), (170, 84, 70), (250, 80, 70), (330, 110, 62), (130, 64, 52), (290, 60, 52)):
+        body.append(circle(cx, cy, r, POPCORN, INK, 7))
+
+    def edge(t, y):  # a point across the bucket at height y, t from 0 (left) to 1 (right)
+        k = (y - 150) / 300
+        left, right = 30 + 40 * k, 390 - 40 * k
+        return (left + (right - left) * t, y)
+
+    body.append(path(poly([edge(0, 150), edge(1, 150), edge(1, 450), edge(0, 450)]), WHITE))
+    for i in range(1, 6, 2):
+        a, b = i / 6, (i + 1) / 6
+        body.append(path(poly([edge(a, 150), edge(b, 150), edge(b, 450), edge(a, 450)]), RED))
+    body.append(path(poly([edge(0, 150), edge(1, 150), edge(1, 450), edge(0, 450)]), "none", INK, 9))
+    body.append(ellipse(210, 290, 130, 100, WHITE, stroke=INK, stroke_width=7))
+    return document(420, 460, body)
+
+
+def w48_face_star():
+    """A thrilled face: star eyes and a wide open grin."""
+    return document(220, 170, [
+        path(poly(star_points(70, 62, 28, 12)), SUN, INK, 5),
+        path(poly(star_points(150, 62, 28, 12)), SUN, INK, 5),
+        path("M58 104 L162 104 Q156 166 110 166 Q64 166 58 104 Z", INK, INK, 6),
+        ellipse(110, 150, 28, 12, PINK),
+    ])
+
+
+SPRITES += [
+    ("Sprite/48/bg", w48_bg, "gen_svg.py"),
+    ("Sprite/48/pan", w48_pan, "gen_svg.py"),
+    ("Sprite/48/kernel", w48_kernel, "gen_svg.py (no emoji set has a single kernel)"),
+    *[(f"Sprite/48/popcorn_{i + 1}", (lambda i=i: w48_popcorn(i)), "gen_svg.py (Noto's popcorn is a whole bucket)")
+      for i in range(3)],
+    ("Sprite/48/bucket", w48_bucket, "gen_svg.py (it needs room for a face)"),
+    ("Sprite/48/face_0", lambda: w47_face(0), "gen_svg.py"),
+    ("Sprite/48/face_1", lambda: w47_face(1), "gen_svg.py"),
+    ("Sprite/48/face_2", w48_face_star, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
