@@ -2212,6 +2212,78 @@ SPRITES += [
 ]
 
 
+# --- scene 55: the pudding --------------------------------------------------------------
+
+CUSTARD = "#FFD66B"
+CARAMEL = "#B8621B"
+
+
+def w55_bg():
+    """A sweet shop: a mint wall with polka dots over a pink table top."""
+    rnd = random.Random(55)
+    body = [rect(0, 0, BG_W, BG_H, 0, "#D8F5EC")]
+    for _ in range(36):
+        body.append(circle(rnd.uniform(30, BG_W - 30), rnd.uniform(30, 1500), rnd.uniform(14, 26), WHITE,
+                           fill_opacity=0.6))
+    body += [rect(0, 1540, BG_W, 860, 0, "#FFC2D6"), rect(0, 1520, BG_W, 40, 0, "#F29BB8")]
+    for x in range(0, BG_W, 120):
+        body.append(rect(x, 1560, 60, 840, 0, WHITE, fill_opacity=0.25))
+    return document(BG_W, BG_H, body)
+
+
+def w55_body():
+    """The pudding's body: a wobbly custard on a plate, with little arms."""
+    return document(640, 440, [
+        ellipse(320, 400, 310, 36, WHITE, stroke=INK, stroke_width=8),
+        path("M110 40 L530 40 Q560 220 580 360 Q320 420 60 360 Q80 220 110 40 Z", CUSTARD, INK, 9),
+        path("M120 120 Q320 150 520 120", "none", "#F5B93A", 10),
+        path("M74 220 Q20 230 16 280", "none", INK, 16), path("M74 220 Q20 230 16 280", "none", CUSTARD, 8),
+        path("M566 220 Q620 230 624 280", "none", INK, 16), path("M566 220 Q620 230 624 280", "none", CUSTARD, 8),
+        ellipse(170, 200, 30, 70, WHITE, fill_opacity=0.35, transform="rotate(8 170 200)"),
+    ])
+
+
+def w55_head():
+    """The pudding's head: a custard dome under a dripping caramel top and a cherry."""
+    return document(480, 380, [
+        path("M40 370 Q30 120 240 110 Q450 120 440 370 Z", CUSTARD, INK, 9),
+        path("M70 180 Q80 110 240 104 Q400 110 410 180 Q400 214 380 190 Q360 236 330 196 Q300 240 270 200 "
+             "Q240 244 210 200 Q180 240 150 196 Q120 236 100 190 Q80 214 70 180 Z", CARAMEL, INK, 8),
+        path("M244 104 Q250 50 290 24", "none", GREEN_DARK, 8),
+        circle(240, 80, 34, RED, INK, 7), circle(230, 70, 9, WHITE, fill_opacity=0.6),
+        ellipse(120, 270, 24, 50, WHITE, fill_opacity=0.35),
+    ])
+
+
+def w55_face(kind):
+    """The pudding's faces: calm, happy, eating (looking right) and startled (looking left)."""
+    body = []
+    cheeks = [ellipse(40, 120, 22, 13, PINK, fill_opacity=0.8), ellipse(220, 120, 22, 13, PINK, fill_opacity=0.8)]
+    if kind == "num":
+        body += [circle(80, 70, 16, INK), circle(180, 70, 16, INK), path("M100 124 Q130 148 160 124", "none", INK, 9)]
+    elif kind == "happy":
+        body += [path("M58 76 Q80 46 102 76", "none", INK, 9), path("M158 76 Q180 46 202 76", "none", INK, 9),
+                 path("M84 108 L176 108 Q170 170 130 170 Q90 170 84 108 Z", INK, INK, 6),
+                 ellipse(130, 152, 26, 12, PINK)] + cheeks
+    elif kind == "eat":
+        body += [circle(86, 70, 16, INK), circle(186, 70, 16, INK), circle(92, 64, 5, WHITE), circle(192, 64, 5, WHITE),
+                 ellipse(150, 138, 44, 34, INK), ellipse(150, 150, 26, 12, PINK)] + cheeks
+    else:
+        body += [circle(80, 66, 26, WHITE, INK, 6), circle(180, 66, 26, WHITE, INK, 6),
+                 circle(70, 66, 11, INK), circle(170, 66, 11, INK),
+                 ellipse(110, 138, 18, 22, INK),
+                 path("M232 20 Q248 48 240 62 Q230 72 222 62 Q216 48 232 20 Z", SKY_LIGHT, INK, 4)]
+    return document(260, 190, body)
+
+
+SPRITES += [
+    ("Sprite/55/bg", w55_bg, "gen_svg.py"),
+    ("Sprite/55/body", w55_body, "gen_svg.py (Noto's custard cannot move its head)"),
+    ("Sprite/55/head", w55_head, "gen_svg.py (Noto's custard cannot move its head)"),
+    *[(f"Sprite/55/face_{k}", (lambda k=k: w55_face(k)), "gen_svg.py") for k in ("num", "happy", "eat", "jing")],
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
