@@ -241,7 +241,8 @@ TEST_P(WinBurst, IsManyLargeBrightParticles) {
   const WinCase& c = GetParam();
   open({c.scene, Screen{1080, 1920, DeviceType::Handheld}});
   engine::Component* game = nullptr;
-  for (Object* o : {world().find("Canvas/Game"), world().find("Canvas/hanbao")})
+  for (Object* o :
+       {world().find("Canvas/Game"), world().find("Canvas/hanbao"), world().find("Canvas/hammer")})
     if (o && !game)
       for (auto& comp : o->components())
         if (comp->type().findMethod("RePlay")) game = comp.get();
@@ -265,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WinCase{"01", true, 0}, WinCase{"06", true, 0}, WinCase{"08", true, 0},
                       WinCase{"17", true, 0}, WinCase{"18", true, 0}, WinCase{"20", true, 0},
                       WinCase{"25", true, 0}, WinCase{"21", true, 0}, WinCase{"24", true, 0},
-                      WinCase{"27", true, 0}, WinCase{"21", false, 3}, WinCase{"26", false, 1},
-                      WinCase{"27", false, 3}, WinCase{"07", false, 2}, WinCase{"22", false, 2}));
+                      WinCase{"27", true, 0}, WinCase{"46", true, 0}, WinCase{"47", true, 0},
+                      WinCase{"48", true, 0}, WinCase{"49", true, 0}, WinCase{"54", true, 0},
+                      WinCase{"21", false, 3}, WinCase{"26", false, 1}, WinCase{"27", false, 3},
+                      WinCase{"07", false, 2}, WinCase{"22", false, 2}));
 
 }  // namespace

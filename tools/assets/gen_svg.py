@@ -3551,6 +3551,512 @@ SPRITES += [("Sprite/05/garden", girl_garden, "gen_svg.py"),
             ("Sprite/05/touming", empty_picture, "gen_svg.py")]
 
 
+# --- scene 49: memory cards ------------------------------------------------------------
+
+def w49_bg():
+    """A quiet lilac play mat with soft dots, larger than any portrait screen."""
+    rnd = random.Random(49)
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#mat49)")]
+    for _ in range(40):
+        x, y = rnd.uniform(20, BG_W - 20), rnd.uniform(20, BG_H - 20)
+        body.append(circle(x, y, rnd.uniform(14, 34), WHITE, fill_opacity=0.35))
+    return document(BG_W, BG_H, body, [linear("mat49", [(0, LILAC, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, BG_H)])
+
+
+def w49_back():
+    """The back of a card: a raised purple tile with a big white star."""
+    body = [raised_rect(14, 10, 252, 244, 40, PURPLE, 9)]
+    body.append(path(poly(star_points(140, 138, 78, 34)), WHITE, INK, 8))
+    for cx, cy in ((52, 52), (228, 52), (52, 214), (228, 214)):
+        body.append(circle(cx, cy, 10, WHITE, fill_opacity=0.6))
+    return document(280, 280, body)
+
+
+def w49_slot():
+    """The place of a card: a cream tile the face shows on when the card turns."""
+    return document(280, 280, [rect(14, 10, 252, 252, 40, CREAM, GREY_DARK, 6)])
+
+
+# --- scene 52: rising balloons ---------------------------------------------------------
+
+BALLOON_COLOURS = {"red": RED, "blue": BLUE, "yellow": SUN, "green": GREEN, "purple": PURPLE}
+
+
+def w52_balloon(colour):
+    """A round balloon with its knot and a wavy string; the body fills the top."""
+    c = BALLOON_COLOURS[colour]
+    shade = SHADE.get(c, GREY_DARK)
+    return document(240, 360, [
+        path("M120 262 Q100 290 124 314 T118 356", "none", INK, 5),
+        path("M106 266 L134 266 L120 246 Z", shade, INK, 6),
+        ellipse(120, 130, 104, 122, c, stroke=INK, stroke_width=8),
+        ellipse(84, 80, 22, 38, WHITE, fill_opacity=0.55, transform="rotate(28 84 80)"),
+        circle(72, 132, 9, WHITE, fill_opacity=0.45),
+    ])
+
+
+def w52_pop():
+    """A burst balloon: a bright star of shards where the balloon was."""
+    body = [path(poly(star_points(150, 150, 140, 70, 9)), SUN, INK, 7),
+            path(poly(star_points(150, 150, 86, 44, 9, -70)), WHITE)]
+    for i in range(8):
+        a = math.radians(i * 45 + 20)
+        x, y = 150 + 128 * math.cos(a), 150 + 128 * math.sin(a)
+        body.append(circle(x, y, 12, ORANGE, INK, 4))
+    return document(300, 300, body)
+
+
+def w52_sky():
+    """A daylight sky with soft clouds, for balloons to rise through."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky52)")]
+    for cx, cy, s in ((260, 420, 170), (1120, 760, 200), (420, 1380, 150), (1180, 1820, 180), (300, 2160, 160)):
+        body.append(cloud(cx, cy, s, WHITE, fill_opacity=0.8))
+    return document(BG_W, BG_H, body, [linear("sky52", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, BG_H)])
+
+
+# --- scene 53: whack-a-mole --------------------------------------------------------------
+
+W53_GRASS = "#7BD66E"
+
+
+def w53_bg():
+    """Sky over a flat meadow: the holes' front turf matches the meadow exactly. It covers the
+    scene's 1300 by 2311 layout on every portrait screen from 9:20 to 3:4."""
+    w, h = 1740, 3090
+    dx, dy = (w - 1560) / 2, (h - 2800) / 2  # the picture's middle stays on the layout's
+    scenery = [cloud(300, 260, 160, WHITE, fill_opacity=0.85), cloud(1200, 200, 190, WHITE, fill_opacity=0.85),
+               ellipse(780, 720, 1100, 260, GREEN_LIGHT)]
+    rnd = random.Random(53)
+    for _ in range(14):
+        x, y = rnd.uniform(40, 1520), rnd.uniform(560, 680)
+        scenery += [circle(x, y, 12, rnd.choice((WHITE, SUN, PINK))), circle(x, y, 5, ORANGE)]
+    body = [rect(0, 0, w, h, 0, "url(#sky53)"),
+            group(scenery, transform=f"translate({num(dx)} {num(dy)})"),
+            rect(0, 700 + dy, w, h - 700 - dy, 0, W53_GRASS)]
+    return document(w, h, body, [linear("sky53", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 720 + dy)])
+
+
+def w53_hole():
+    """The dark back of a hole, with its dirt ring."""
+    return document(400, 160, [ellipse(200, 80, 196, 76, "#8A5A34"), ellipse(200, 86, 170, 58, "#3B2418")])
+
+
+def w53_front():
+    """The turf in front of a hole: a dirt lip on top of meadow that hides a mole below it."""
+    return document(400, 360, [
+        rect(0, 40, 400, 320, 0, W53_GRASS),
+        path("M4 40 Q200 118 396 40 L396 70 Q200 150 4 70 Z", "#A8703F", INK, 6),
+    ])
+
+
+def w53_mole(hit):
+    """Our mole: a brown dome with a pink nose and two teeth; hit, it sees stars."""
+    body = [
+        path("M30 300 L30 150 Q30 20 150 20 Q270 20 270 150 L270 300 Z", "#8B5A3C", INK, 9),
+        ellipse(150, 220, 80, 70, "#C99A74"),
+        ellipse(150, 150, 38, 26, PINK, stroke=INK, stroke_width=6),
+        ellipse(140, 142, 10, 6, WHITE, fill_opacity=0.7),
+        rect(132, 176, 16, 24, 4, WHITE, INK, 4), rect(152, 176, 16, 24, 4, WHITE, INK, 4),
+        ellipse(60, 290, 40, 22, "#C99A74", stroke=INK, stroke_width=6),
+        ellipse(240, 290, 40, 22, "#C99A74", stroke=INK, stroke_width=6),
+    ]
+    if hit:
+        for cx in (100, 200):
+            body.append(path(f"M{cx - 16} 90 L{cx + 16} 118 M{cx + 16} 90 L{cx - 16} 118", "none", INK, 8))
+        for cx, cy in ((70, 30), (150, 6), (230, 30)):
+            body.append(path(poly(star_points(cx, cy + 20, 22, 10)), SUN, INK, 4))
+    else:
+        for cx in (100, 200):
+            body += [circle(cx, 104, 18, INK), circle(cx + 6, 98, 6, WHITE)]
+    return document(300, 320, body)
+
+
+# --- scene 54: hammer and bricks --------------------------------------------------------
+
+BRICK_COLOURS = [RED, ORANGE, SUN, GREEN, BLUE, PURPLE]
+
+
+def w54_brick(i):
+    """A toy brick, one step of the stack (160 units) high, with two studs."""
+    c = BRICK_COLOURS[i]
+    return document(440, 160, [
+        raised_rect(10, 26, 420, 120, 22, c, 8, lip=8),
+        rect(80, 6, 90, 30, 10, c, INK, 7), rect(270, 6, 90, 30, 10, c, INK, 7),
+    ])
+
+
+def w54_bg():
+    """A play room: a pale wall with a window over a wooden floor."""
+    body = [rect(0, 0, BG_W, BG_H, 0, CREAM),
+            rect(0, 1700, BG_W, 700, 0, "#E2B07A"), rect(0, 1690, BG_W, 30, 0, "#C98C52")]
+    for x in range(0, BG_W, 240):
+        body.append(rect(x, 1720, 6, 680, 0, "#C98C52", fill_opacity=0.5))
+    body += [rect(860, 360, 420, 380, 30, SKY_LIGHT, "#C98C52", 18),
+             rect(1062, 360, 16, 380, 0, "#C98C52"), rect(860, 542, 420, 16, 0, "#C98C52"),
+             sun(960, 440, 40)]
+    return document(BG_W, BG_H, body)
+
+
+SPRITES += [
+    ("Sprite/49/bg", w49_bg, "gen_svg.py"),
+    ("Sprite/49/back", w49_back, "gen_svg.py"),
+    ("Sprite/49/slot", w49_slot, "gen_svg.py"),
+    ("Sprite/52/bg", w52_sky, "gen_svg.py"),
+    ("Sprite/52/pop", w52_pop, "gen_svg.py"),
+    *[(f"Sprite/52/balloon_{c}", (lambda c=c: w52_balloon(c)), "gen_svg.py (Noto has one colour of balloon)")
+      for c in BALLOON_COLOURS],
+    ("Sprite/53/bg", w53_bg, "gen_svg.py"),
+    ("Sprite/53/hole", w53_hole, "gen_svg.py"),
+    ("Sprite/53/front", w53_front, "gen_svg.py"),
+    ("Sprite/53/mole", lambda: w53_mole(False), "gen_svg.py (no emoji set has a mole)"),
+    ("Sprite/53/mole_hit", lambda: w53_mole(True), "gen_svg.py (no emoji set has a mole)"),
+    ("Sprite/54/bg", w54_bg, "gen_svg.py"),
+    *[(f"Sprite/54/brick_{i + 1}", (lambda i=i: w54_brick(i)), "gen_svg.py") for i in range(len(BRICK_COLOURS))],
+]
+
+
+# --- scene 47: the balloon ---------------------------------------------------------------
+
+def w47_bg():
+    """A party room: a blush wall under a string of bunting, and a wooden floor."""
+    body = [rect(0, 0, BG_W, BG_H, 0, BLUSH),
+            rect(0, 1820, BG_W, 580, 0, "#E2B07A"), rect(0, 1810, BG_W, 26, 0, "#C98C52")]
+    for x in range(0, BG_W, 240):
+        body.append(rect(x, 1836, 6, 564, 0, "#C98C52", fill_opacity=0.5))
+    flags = [RED, SUN, BLUE, GREEN, PURPLE, ORANGE]
+    for row, (y0, sag) in enumerate(((250, 90), (430, 70))):
+        body.append(path(f"M-20 {y0} Q{BG_W / 2} {y0 + 2 * sag} {BG_W + 20} {y0}", "none", INK, 5))
+        for i in range(13):
+            x = 60 + i * 110 + row * 55
+            t = x / BG_W
+            y = y0 + 4 * sag * t * (1 - t)  # on the string's curve
+            body.append(path(poly([(x - 34, y), (x + 34, y), (x, y + 70)]), flags[(i + row) % len(flags)], INK, 4))
+    rnd = random.Random(47)
+    for _ in range(24):
+        x, y = rnd.uniform(40, BG_W - 40), rnd.uniform(600, 1760)
+        body.append(circle(x, y, rnd.uniform(8, 16), rnd.choice((PINK, LILAC, SKY_LIGHT, WHITE)), fill_opacity=0.8))
+    return document(BG_W, BG_H, body)
+
+
+def w47_balloon():
+    """One big red balloon with its knot and a wavy string; the body's middle is 320 from the top."""
+    shade = SHADE.get(RED, GREY_DARK)
+    return document(600, 860, [
+        path("M300 660 Q270 720 306 770 T294 856", "none", INK, 7),
+        path("M272 652 L328 652 L300 616 Z", shade, INK, 8),
+        ellipse(300, 320, 276, 306, RED, stroke=INK, stroke_width=10),
+        ellipse(176, 170, 50, 92, WHITE, fill_opacity=0.55, transform="rotate(28 176 170)"),
+        circle(150, 320, 20, WHITE, fill_opacity=0.45),
+    ])
+
+
+def w47_face(i):
+    """The balloon's face drawn right on it: 0 calm, 1 delighted, 2 surprised, 3 worried."""
+    body = []
+    if i == 0:
+        body += [circle(70, 60, 16, INK), circle(150, 60, 16, INK),
+                 path("M74 112 Q110 140 146 112", "none", INK, 9)]
+    elif i == 1:
+        body += [path("M50 66 Q70 40 90 66", "none", INK, 9), path("M130 66 Q150 40 170 66", "none", INK, 9),
+                 path("M62 100 L158 100 Q152 158 110 158 Q68 158 62 100 Z", INK, INK, 6, join="round"),
+                 ellipse(110, 142, 26, 12, PINK),
+                 ellipse(34, 110, 18, 11, PINK, fill_opacity=0.8), ellipse(186, 110, 18, 11, PINK, fill_opacity=0.8)]
+    elif i == 2:
+        body += [circle(70, 58, 22, WHITE, INK, 6), circle(150, 58, 22, WHITE, INK, 6),
+                 circle(72, 60, 9, INK), circle(152, 60, 9, INK),
+                 ellipse(110, 126, 20, 26, INK)]
+    else:
+        body += [path("M50 46 L86 62 L50 78", "none", INK, 9), path("M170 46 L134 62 L170 78", "none", INK, 9),
+                 path("M64 130 Q78 112 92 130 T120 130 T148 130", "none", INK, 8),
+                 path("M196 20 Q210 44 204 56 Q196 66 188 56 Q182 44 196 20 Z", SKY_LIGHT, INK, 4)]
+    return document(220, 170, body)
+
+
+def w47_pump():
+    """The body of a hand pump: a barrel on a foot plate, with a short hose on its side."""
+    return document(260, 420, [
+        path("M72 300 Q24 300 22 372", "none", INK, 18),
+        path("M72 300 Q24 300 22 372", "none", GREY_DARK, 10),
+        rect(10, 370, 240, 44, 18, "#5A6B8C", INK, 7),
+        rect(70, 40, 120, 340, 26, BLUE, INK, 8),
+        rect(88, 60, 22, 290, 11, WHITE, fill_opacity=0.45),
+        rect(56, 24, 148, 36, 14, "#5A6B8C", INK, 7),
+    ])
+
+
+def w47_pump_handle():
+    """The pump's handle: a T grip on a rod; the rod's foot goes into the barrel."""
+    return document(260, 300, [
+        rect(116, 50, 28, 250, 10, GREY, INK, 6),
+        rect(10, 16, 240, 56, 28, ORANGE, INK, 8),
+        rect(34, 26, 120, 14, 7, WHITE, fill_opacity=0.5),
+    ])
+
+
+SPRITES += [
+    ("Sprite/47/bg", w47_bg, "gen_svg.py"),
+    ("Sprite/47/balloon", w47_balloon, "gen_svg.py (a balloon plain enough to draw a face on)"),
+    *[(f"Sprite/47/face_{i}", (lambda i=i: w47_face(i)), "gen_svg.py") for i in range(4)],
+    ("Sprite/47/pump", w47_pump, "gen_svg.py (no emoji set has a hand pump)"),
+    ("Sprite/47/pump_handle", w47_pump_handle, "gen_svg.py (no emoji set has a hand pump)"),
+    ("Sprite/47/boom", w52_pop, "gen_svg.py"),
+]
+
+
+# --- scene 46: the egg and the pan ------------------------------------------------------
+
+EGG_SHELL = "#FFF1DC"
+EGG_YOLK = "#FFB627"
+
+
+def w46_bg():
+    """A kitchen: a tiled wall over a counter with a hob, where the pan sits."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "#DFF3F0")]
+    for y in range(0, 1560, 120):
+        for x in range(0, BG_W, 120):
+            body.append(rect(x + 4, y + 4, 112, 112, 12, WHITE, fill_opacity=0.55))
+    body += [rect(0, 1560, BG_W, 840, 0, "#F2C9A0"), rect(0, 1540, BG_W, 40, 0, "#D99C66"),
+             rect(270, 1640, 900, 420, 40, "#5A6B8C", INK, 8),
+             ellipse(720, 1850, 330, 150, "#3E4A66"), ellipse(720, 1850, 250, 110, "#FF7A45", fill_opacity=0.35)]
+    for x in (360, 540, 900, 1080):
+        body.append(circle(x, 2140, 34, "#5A6B8C", INK, 6))
+    return document(BG_W, BG_H, body)
+
+
+def w46_pan():
+    """A frying pan from above: a dark round pan with a long red handle to the right."""
+    return document(760, 440, [
+        rect(470, 184, 280, 72, 36, RED, INK, 8),
+        rect(500, 202, 150, 18, 9, WHITE, fill_opacity=0.45),
+        circle(250, 220, 214, "#4A4F6A", INK, 10),
+        circle(250, 220, 176, "#3A3F57"),
+        ellipse(180, 150, 70, 34, WHITE, fill_opacity=0.12, transform="rotate(-30 180 150)"),
+    ])
+
+
+def w46_egg(stage):
+    """The egg standing up: whole, cracked, or broken open with the yolk dropping out."""
+    if stage == "open":
+        return document(300, 400, [
+            path("M30 170 Q30 40 150 30 Q110 90 124 130 L96 150 L70 130 Z", EGG_SHELL, INK, 8,
+                 transform="rotate(-28 90 140)"),
+            path("M270 170 Q270 40 150 30 Q190 90 176 130 L204 150 L230 130 Z", EGG_SHELL, INK, 8,
+                 transform="rotate(28 210 140)"),
+            ellipse(150, 300, 70, 54, WHITE, fill_opacity=0.9),
+            circle(150, 296, 40, EGG_YOLK, INK, 6),
+            circle(138, 284, 10, WHITE, fill_opacity=0.6),
+        ])
+    body = [ellipse(150, 230, 120, 160, EGG_SHELL, stroke=INK, stroke_width=9),
+            ellipse(110, 160, 26, 48, WHITE, fill_opacity=0.7, transform="rotate(20 110 160)")]
+    if stage == "cracked":
+        body.append(path("M40 200 L80 180 L100 214 L138 176 L160 216 L196 180 L222 210 L262 190",
+                         "none", INK, 7, join="miter"))
+    return document(300, 400, body)
+
+
+def w46_in_pan(fried):
+    """The egg in the pan: raw and glossy, or fried with a crisp golden edge."""
+    if fried:
+        return document(320, 300, [
+            path("M40 150 Q20 70 100 56 Q150 10 210 50 Q300 50 290 140 Q310 230 220 250 Q160 290 100 250 "
+                 "Q20 240 40 150 Z", WHITE, "#E0A050", 12),
+            circle(164, 150, 62, "#FF9F1C", INK, 6),
+            circle(164, 150, 50, EGG_YOLK),
+            ellipse(144, 128, 16, 10, WHITE, fill_opacity=0.65),
+        ])
+    return document(320, 300, [
+        path("M50 150 Q40 80 110 66 Q160 30 214 64 Q290 70 280 150 Q290 220 214 238 Q160 270 110 238 "
+             "Q40 226 50 150 Z", WHITE, GREY, 6, fill_opacity=0.92),
+        circle(164, 150, 56, EGG_YOLK, INK, 6),
+        ellipse(146, 130, 16, 10, WHITE, fill_opacity=0.7),
+    ])
+
+
+def w46_steam():
+    """Three wisps of steam rising off the pan."""
+    return document(260, 240, [
+        path("M60 230 Q30 190 60 150 T60 70 T60 10", "none", WHITE, 14),
+        path("M130 230 Q100 180 130 140 T130 60", "none", WHITE, 14),
+        path("M200 230 Q170 190 200 150 T200 70 T200 20", "none", WHITE, 14),
+    ])
+
+
+SPRITES += [
+    ("Sprite/46/bg", w46_bg, "gen_svg.py"),
+    ("Sprite/46/pan", w46_pan, "gen_svg.py"),
+    ("Sprite/46/egg", lambda: w46_egg("whole"), "gen_svg.py (the egg has to crack: no emoji set has it cracked)"),
+    ("Sprite/46/egg_cracked", lambda: w46_egg("cracked"), "gen_svg.py (no emoji set has a cracked egg)"),
+    ("Sprite/46/egg_open", lambda: w46_egg("open"), "gen_svg.py (no emoji set has a broken egg)"),
+    ("Sprite/46/egg_raw", lambda: w46_in_pan(False), "gen_svg.py"),
+    ("Sprite/46/egg_fried", lambda: w46_in_pan(True), "gen_svg.py (it has to match the raw egg)"),
+    ("Sprite/46/steam", w46_steam, "gen_svg.py"),
+    *[(f"Sprite/46/face_{i}", (lambda i=i: w47_face(i)), "gen_svg.py") for i in range(4)],
+]
+
+
+# --- scene 48: popcorn --------------------------------------------------------------------
+
+CORN = "#FFC233"
+POPCORN = "#FFF8E7"
+
+
+def w48_bg():
+    """A warm kitchen wall over a counter; it covers the 1300 by 2311 layout on every
+    portrait screen from 9:20 to 3:4."""
+    w, h = 1740, 3090
+    body = [rect(0, 0, w, h, 0, "#FFE8C7")]
+    for x in range(0, w, 150):
+        body.append(rect(x, 0, 75, 1300, 0, "#FFDDB0", fill_opacity=0.6))
+    body += [rect(0, 1300, w, h - 1300, 0, "#C98C52"), rect(0, 1290, w, 30, 0, "#A8703F")]
+    for y in range(1420, h, 180):
+        body.append(rect(0, y, w, 8, 0, "#A8703F", fill_opacity=0.5))
+    return document(w, h, body)
+
+
+def w48_pan():
+    """A big pan from above, wide enough for a whole table of kernels."""
+    return document(1240, 1160, [
+        rect(10, 10, 1220, 1140, 220, "#4A4F6A", INK, 12),
+        rect(60, 60, 1120, 1040, 180, "#3A3F57"),
+        ellipse(300, 200, 200, 60, WHITE, fill_opacity=0.08, transform="rotate(-20 300 200)"),
+    ])
+
+
+def w48_kernel():
+    """A corn kernel: a golden drop with a pale tip, small in a big tap box."""
+    return document(190, 190, [
+        path("M95 40 Q150 60 140 120 Q130 160 95 160 Q60 160 50 120 Q40 60 95 40 Z", CORN, INK, 7),
+        path("M95 130 Q118 132 120 150 Q108 160 95 160 Q82 160 70 150 Q72 132 95 130 Z", "#FFF1C4"),
+        ellipse(78, 82, 10, 18, WHITE, fill_opacity=0.6, transform="rotate(20 78 82)"),
+    ])
+
+
+def w48_popcorn(i):
+    """A fluffy piece of popcorn, three shapes."""
+    shapes = [[(60, 90, 42), (110, 70, 46), (120, 120, 40), (70, 130, 36)],
+              [(85, 60, 40), (60, 110, 44), (115, 105, 46), (90, 140, 32)],
+              [(70, 75, 38), (120, 80, 36), (95, 115, 48), (55, 130, 30), (135, 130, 28)]][i]
+    body = [circle(x, y, r, POPCORN, INK, 7) for x, y, r in shapes]
+    body += [circle(x, y, r - 5, POPCORN) for x, y, r in shapes]
+    body.append(circle(shapes[0][0] + 6, shapes[0][1] + 14, 12, CORN, INK, 4))
+    return document(180, 180, body)
+
+
+def w48_bucket():
+    """A striped popcorn bucket, heaped high, with a white label for its face."""
+    body = []
+    for cx, cy, r in ((90, 120, 60), (170, 84, 70), (250, 80, 70), (330, 110, 62), (130, 64, 52), (290, 60, 52)):
+        body.append(circle(cx, cy, r, POPCORN, INK, 7))
+
+    def edge(t, y):  # a point across the bucket at height y, t from 0 (left) to 1 (right)
+        k = (y - 150) / 300
+        left, right = 30 + 40 * k, 390 - 40 * k
+        return (left + (right - left) * t, y)
+
+    body.append(path(poly([edge(0, 150), edge(1, 150), edge(1, 450), edge(0, 450)]), WHITE))
+    for i in range(1, 6, 2):
+        a, b = i / 6, (i + 1) / 6
+        body.append(path(poly([edge(a, 150), edge(b, 150), edge(b, 450), edge(a, 450)]), RED))
+    body.append(path(poly([edge(0, 150), edge(1, 150), edge(1, 450), edge(0, 450)]), "none", INK, 9))
+    body.append(ellipse(210, 290, 130, 100, WHITE, stroke=INK, stroke_width=7))
+    return document(420, 460, body)
+
+
+def w48_face_star():
+    """A thrilled face: star eyes and a wide open grin."""
+    return document(220, 170, [
+        path(poly(star_points(70, 62, 28, 12)), SUN, INK, 5),
+        path(poly(star_points(150, 62, 28, 12)), SUN, INK, 5),
+        path("M58 104 L162 104 Q156 166 110 166 Q64 166 58 104 Z", INK, INK, 6),
+        ellipse(110, 150, 28, 12, PINK),
+    ])
+
+
+SPRITES += [
+    ("Sprite/48/bg", w48_bg, "gen_svg.py"),
+    ("Sprite/48/pan", w48_pan, "gen_svg.py"),
+    ("Sprite/48/kernel", w48_kernel, "gen_svg.py (no emoji set has a single kernel)"),
+    *[(f"Sprite/48/popcorn_{i + 1}", (lambda i=i: w48_popcorn(i)), "gen_svg.py (Noto's popcorn is a whole bucket)")
+      for i in range(3)],
+    ("Sprite/48/bucket", w48_bucket, "gen_svg.py (it needs room for a face)"),
+    ("Sprite/48/face_0", lambda: w47_face(0), "gen_svg.py"),
+    ("Sprite/48/face_1", lambda: w47_face(1), "gen_svg.py"),
+    ("Sprite/48/face_2", w48_face_star, "gen_svg.py"),
+]
+
+
+# --- scene 55: the pudding --------------------------------------------------------------
+
+CUSTARD = "#FFD66B"
+CARAMEL = "#B8621B"
+
+
+def w55_bg():
+    """A sweet shop: a mint wall with polka dots over a pink table top."""
+    rnd = random.Random(55)
+    body = [rect(0, 0, BG_W, BG_H, 0, "#D8F5EC")]
+    for _ in range(36):
+        body.append(circle(rnd.uniform(30, BG_W - 30), rnd.uniform(30, 1500), rnd.uniform(14, 26), WHITE,
+                           fill_opacity=0.6))
+    body += [rect(0, 1540, BG_W, 860, 0, "#FFC2D6"), rect(0, 1520, BG_W, 40, 0, "#F29BB8")]
+    for x in range(0, BG_W, 120):
+        body.append(rect(x, 1560, 60, 840, 0, WHITE, fill_opacity=0.25))
+    return document(BG_W, BG_H, body)
+
+
+def w55_body():
+    """The pudding's body: a wobbly custard on a plate, with little arms."""
+    return document(640, 440, [
+        ellipse(320, 400, 310, 36, WHITE, stroke=INK, stroke_width=8),
+        path("M110 40 L530 40 Q560 220 580 360 Q320 420 60 360 Q80 220 110 40 Z", CUSTARD, INK, 9),
+        path("M120 120 Q320 150 520 120", "none", "#F5B93A", 10),
+        path("M74 220 Q20 230 16 280", "none", INK, 16), path("M74 220 Q20 230 16 280", "none", CUSTARD, 8),
+        path("M566 220 Q620 230 624 280", "none", INK, 16), path("M566 220 Q620 230 624 280", "none", CUSTARD, 8),
+        ellipse(170, 200, 30, 70, WHITE, fill_opacity=0.35, transform="rotate(8 170 200)"),
+    ])
+
+
+def w55_head():
+    """The pudding's head: a custard dome under a dripping caramel top and a cherry."""
+    return document(480, 380, [
+        path("M40 370 Q30 120 240 110 Q450 120 440 370 Z", CUSTARD, INK, 9),
+        path("M70 180 Q80 110 240 104 Q400 110 410 180 Q400 214 380 190 Q360 236 330 196 Q300 240 270 200 "
+             "Q240 244 210 200 Q180 240 150 196 Q120 236 100 190 Q80 214 70 180 Z", CARAMEL, INK, 8),
+        path("M244 104 Q250 50 290 24", "none", GREEN_DARK, 8),
+        circle(240, 80, 34, RED, INK, 7), circle(230, 70, 9, WHITE, fill_opacity=0.6),
+        ellipse(120, 270, 24, 50, WHITE, fill_opacity=0.35),
+    ])
+
+
+def w55_face(kind):
+    """The pudding's faces: calm, happy, eating (looking right) and startled (looking left)."""
+    body = []
+    cheeks = [ellipse(40, 120, 22, 13, PINK, fill_opacity=0.8), ellipse(220, 120, 22, 13, PINK, fill_opacity=0.8)]
+    if kind == "num":
+        body += [circle(80, 70, 16, INK), circle(180, 70, 16, INK), path("M100 124 Q130 148 160 124", "none", INK, 9)]
+    elif kind == "happy":
+        body += [path("M58 76 Q80 46 102 76", "none", INK, 9), path("M158 76 Q180 46 202 76", "none", INK, 9),
+                 path("M84 108 L176 108 Q170 170 130 170 Q90 170 84 108 Z", INK, INK, 6),
+                 ellipse(130, 152, 26, 12, PINK)] + cheeks
+    elif kind == "eat":
+        body += [circle(86, 70, 16, INK), circle(186, 70, 16, INK), circle(92, 64, 5, WHITE), circle(192, 64, 5, WHITE),
+                 ellipse(150, 138, 44, 34, INK), ellipse(150, 150, 26, 12, PINK)] + cheeks
+    else:
+        body += [circle(80, 66, 26, WHITE, INK, 6), circle(180, 66, 26, WHITE, INK, 6),
+                 circle(70, 66, 11, INK), circle(170, 66, 11, INK),
+                 ellipse(110, 138, 18, 22, INK),
+                 path("M232 20 Q248 48 240 62 Q230 72 222 62 Q216 48 232 20 Z", SKY_LIGHT, INK, 4)]
+    return document(260, 190, body)
+
+
+SPRITES += [
+    ("Sprite/55/bg", w55_bg, "gen_svg.py"),
+    ("Sprite/55/body", w55_body, "gen_svg.py (Noto's custard cannot move its head)"),
+    ("Sprite/55/head", w55_head, "gen_svg.py (Noto's custard cannot move its head)"),
+    *[(f"Sprite/55/face_{k}", (lambda k=k: w55_face(k)), "gen_svg.py") for k in ("num", "happy", "eat", "jing")],
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
