@@ -332,6 +332,7 @@ int runWindow(const Options& o) {
   engine::installAudio(engine, /*muted=*/o.mute);
   if (!startScene(engine, o)) return 1;
   engine::Renderer renderer(win.renderer);
+  renderer.setDropUploadedTexels(true);
 
   SdlInput pointer(engine.input(), o.device);
   auto sizes = [&] {
