@@ -356,6 +356,7 @@ int runWindow(const Options& o) {
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
   engine::Renderer renderer(win.renderer);
+  renderer.setDropUploadedTexels(true);
 
   SdlInput pointer(engine.input(), o.device);
   auto sizes = [&] {

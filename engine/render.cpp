@@ -224,12 +224,20 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    SDL_UpdateTexture(tex, nullptr, t->data(), w * 4);
-    ++uploads_;
+    if (t->texelsDropped()) {
+      logErrorOnce("{} was dropped after its upload and cannot be drawn by a second renderer",
+                   t->path().empty() ? "a texture" : logQuoted(t->path()));
+    } else {
+      SDL_UpdateTexture(tex, nullptr, t->data(), w * 4);
+      ++uploads_;
+    }
     slot->copies.push_back({this, tex, std::nullopt});
     slots_.insert(slot);
+    // The GPU copy is now the picture: ours would only be a second one.
+    if (dropUploaded_ && t->mayDropTexels() && slot->copies.size() == 1) t->dropTexels();
     return tex;
   }
+  if (mine->pending && t->texelsDropped()) mine->pending.reset();
   if (mine->pending) {
     IntRect r = mine->pending->clipped(w, h);
     mine->pending.reset();

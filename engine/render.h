@@ -74,6 +74,12 @@ class Renderer {
   // rectangle), as drawing it would; for measuring and warming up.
   SDL_Texture* sync(const std::shared_ptr<Texture>& texture) { return prepare(texture); }
 
+  // Drops the texels of pictures that may do without them (see
+  // Texture::mayDropTexels) once this renderer holds their only copy. For
+  // the window, whose pictures are then held once; a headless renderer
+  // keeps them, as screenshots and tests read them.
+  void setDropUploadedTexels(bool drop) { dropUploaded_ = drop; }
+
   SDL_Renderer* sdl() const { return renderer_; }
   size_t textureCount() const { return slots_.size(); }  // textures with a GPU copy here
   uint64_t uploads() const { return uploads_; }          // texture uploads so far
@@ -89,6 +95,7 @@ class Renderer {
 
   SDL_Renderer* renderer_;
   bool software_ = false;  // SDL's software renderer (headless, or a window without a GPU)
+  bool dropUploaded_ = false;
   std::unordered_set<Slot*> slots_;
   uint64_t uploads_ = 0;
   DrawList scratch_;

@@ -414,6 +414,50 @@ TEST_F(RenderSceneTest, GpuCopiesGoWithTheirTextureOrRenderer) {
   EXPECT_EQ(last->gpuHandle, nullptr);
 }
 
+// The window keeps a picture once: a sprite's texels go once its only GPU
+// copy is made, and it still draws; editable textures keep theirs, and so
+// does a renderer that does not ask for it.
+TEST_F(RenderSceneTest, AWindowKeepsASpritesPictureOnlyOnTheGpu) {
+  Object* canvas = makeCanvas("Canvas");
+  SpriteRenderer* s = sprite({0, 0, 0});
+  auto editable = engine->resources().texture("Sprite/quarters");
+  ASSERT_NE(editable, nullptr);
+  Object* o = world().createObject("paint", canvas);
+  o->setRectLayout(RectLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {100, 100}});
+  o->addComponent<RawImage>()->texture = editable;
+
+  render();  // this renderer keeps texels, as headless ones do
+  EXPECT_FALSE(s->sprite->texture()->texelsDropped());
+
+  HeadlessRenderer window{1080, 1920};
+  window.renderer()->setDropUploadedTexels(true);
+  engine->frame(1 / 60.f);
+  window.render(*engine);
+  EXPECT_FALSE(s->sprite->texture()->texelsDropped()) << "another renderer holds a copy too";
+
+  headless.renderer()->setDropUploadedTexels(true);
+  const std::shared_ptr<Texture> green = engine->resources().sprite("Sprite/green")->texture();
+  SpriteRenderer* fresh = sprite({-300, 0, 0}, "Sprite/quarters");
+  (void)fresh;
+  render();
+  const std::shared_ptr<Texture> quarters =
+      engine->resources().sprite("Sprite/quarters")->texture();
+  EXPECT_TRUE(quarters->texelsDropped()) << "a sprite first uploaded by a renderer that drops";
+  EXPECT_EQ(quarters->data(), nullptr);
+  EXPECT_EQ(quarters->getPixel(1, 1), Color32{}) << "reads of a dropped picture are transparent";
+  EXPECT_FALSE(editable->texelsDropped()) << "an editable texture is read and written";
+  EXPECT_NE(at(-300, 0), kGrey) << "the dropped picture still draws from its GPU copy";
+
+  // Writes to a dropped picture change nothing and upload nothing.
+  const uint64_t uploads = headless.renderer()->uploads();
+  quarters->setPixel(1, 1, kRed);
+  quarters->apply();
+  render();
+  EXPECT_EQ(headless.renderer()->uploads(), uploads);
+  EXPECT_EQ(quarters->getPixel(1, 1), Color32{});
+  (void)green;
+}
+
 // --- the camera -------------------------------------------------------------------
 
 TEST_F(RenderSceneTest, CameraMovesAndZoomsTheWorld) {

@@ -184,6 +184,7 @@ Decoded decodePicture(const fs::path& file, const PictureCache* cache) {
 
 std::shared_ptr<Sprite> spriteOf(const std::shared_ptr<Texture>& tex, Vec2 native,
                                  std::string_view path) {
+  tex->setMayDropTexels(true);  // a sprite's picture is only drawn
   return std::make_shared<Sprite>(tex, IntRect{0, 0, tex->width(), tex->height()}, native,
                                   std::string(path));
 }

@@ -39,18 +39,23 @@ Texture::~Texture() {
   if (gpuRelease && gpuHandle) gpuRelease(gpuHandle);
 }
 
+void Texture::dropTexels() {
+  std::vector<Color32>().swap(texels_);
+  dirty_.reset();
+}
+
 Color32 Texture::getPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || texels_.empty()) return {};
   return texels_[index(x, y)];
 }
 
 void Texture::setPixel(int x, int y, Color32 c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || texels_.empty()) return;
   texels_[index(x, y)] = c;
 }
 
 std::vector<Color32> Texture::getPixels(IntRect r) const {
-  IntRect c = r.clipped(width_, height_);
+  IntRect c = texels_.empty() ? IntRect{} : r.clipped(width_, height_);
   std::vector<Color32> out(static_cast<size_t>(std::max(r.w, 0)) * std::max(r.h, 0));
   for (int y = c.y; y < c.y + c.h; ++y)
     for (int x = c.x; x < c.x + c.w; ++x)
@@ -60,7 +65,7 @@ std::vector<Color32> Texture::getPixels(IntRect r) const {
 
 void Texture::setPixels(IntRect r, const std::vector<Color32>& texels) {
   assert(texels.size() >= static_cast<size_t>(std::max(r.w, 0)) * std::max(r.h, 0));
-  IntRect c = r.clipped(width_, height_);
+  IntRect c = texels_.empty() ? IntRect{} : r.clipped(width_, height_);
   for (int y = c.y; y < c.y + c.h; ++y)
     std::copy_n(texels.begin() + static_cast<long>(y - r.y) * r.w + (c.x - r.x), c.w,
                 texels_.begin() + static_cast<long>(index(c.x, y)));
@@ -73,7 +78,11 @@ void Texture::copyFrom(const Texture& other) {
     if (gpuRelease && gpuHandle) gpuRelease(gpuHandle);
     gpuHandle = nullptr;
   }
-  texels_ = other.texels_;
+  // A dropped picture copies as transparent texels of its size.
+  if (other.texels_.empty())
+    texels_.assign(static_cast<size_t>(width_) * height_, Color32{});
+  else
+    texels_ = other.texels_;
   apply();
 }
 

@@ -47,8 +47,19 @@ class Texture {
   void setPixels(IntRect r, const std::vector<Color32>& texels);
   // Copies size and texels of another texture.
   void copyFrom(const Texture& other);
-  Color32* data() { return texels_.data(); }
-  const Color32* data() const { return texels_.data(); }
+  // Null once the texels have been dropped (see mayDropTexels).
+  Color32* data() { return texels_.empty() ? nullptr : texels_.data(); }
+  const Color32* data() const { return texels_.empty() ? nullptr : texels_.data(); }
+
+  // A picture that nothing reads or edits once it is drawn (a sprite
+  // loaded from a file): a renderer that holds the only GPU copy of it may
+  // drop its texels after uploading them, so a window keeps each picture
+  // once. Reads of a dropped texture give transparent texels and writes are
+  // ignored.
+  void setMayDropTexels(bool may) { mayDrop_ = may; }
+  bool mayDropTexels() const { return mayDrop_; }
+  bool texelsDropped() const { return texels_.empty(); }
+  void dropTexels();
 
   // Asks for the whole texture, or only a rectangle, to be uploaded.
   // setPixel/setPixels do not upload by themselves, so a stroke can write
@@ -74,6 +85,7 @@ class Texture {
   std::optional<IntRect> dirty_;
   uint64_t uploads_ = 0;
   std::string path_;
+  bool mayDrop_ = false;
 };
 
 // A picture: a rectangle of a texture plus its native size in reference
