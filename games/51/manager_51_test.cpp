@@ -172,6 +172,25 @@ TEST_P(TheMouth, EveryReleaseLeavesExactlyOneCopyThatIsGoneOnceItHasFaded) {
   }
 }
 
+TEST_P(TheMouth, TheCopyFallsFromWhereTheThingWasLetGo) {
+  games_testing::Finger f(engine());
+  Object* t = thing();
+  const Vec2 from = games_testing::middleOf(engine(), *t);
+  const Vec2 mouth = games_testing::middleOf(engine(), *game->bizui);
+  f.down(from);
+  for (float k : {0.25f, 0.5f, 0.75f, 1.f}) f.move(from + (mouth - from) * k);
+  f.up(mouth);
+  ASSERT_EQ(copies(), 1u);
+  Object* copy = game->canvas->child(0);
+  const Vec2 at = games_testing::middleOf(engine(), *copy);
+  EXPECT_NEAR(at.x, mouth.x, 2) << "straight down";
+  EXPECT_NEAR(at.y, mouth.y, 40) << "over the mouth, not at home";
+  const float x = copy->localPosition().x;
+  f.step(20);
+  EXPECT_NEAR(copy->localPosition().x, x, 0.01);
+  EXPECT_LT(games_testing::middleOf(engine(), *copy).y, at.y - 40) << "falling (y up)";
+}
+
 TEST_P(TheMouth, QuickReleasesEachLeaveTheirOwnCopyAndAllGo) {
   games_testing::Finger f(engine());
   for (int i = 1; i <= 4; ++i) {
