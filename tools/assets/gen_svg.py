@@ -4057,6 +4057,24 @@ SPRITES += [
 ]
 
 
+def w51_bg():
+    """Scene 51: a sunny yellow wall with stripes over a checked tablecloth."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#wall)")]
+    for x in range(0, BG_W + 1, 180):
+        body.append(rect(x, 0, 70, 1700, 0, WHITE, fill_opacity=0.35))
+    body += [rect(0, 1700, BG_W, 700, 0, "#FFFFFF"), rect(0, 1680, BG_W, 40, 0, "#E05A5F")]
+    for row in range(6):
+        for col in range(12):
+            if (row + col) % 2 == 0:
+                body.append(rect(col * 120, 1720 + row * 120, 120, 120, 0, RED, fill_opacity=0.75))
+    return document(BG_W, BG_H, body, [linear("wall", [(0, "#FFF3B8", 1), (1, SUN, 1)], 0, 0, 0, 1700)])
+
+
+SPRITES += [
+    ("Sprite/51/bg", w51_bg, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
