@@ -4075,6 +4075,72 @@ SPRITES += [
 ]
 
 
+# --- Scene 36: watering the bed ------------------------------------------------------
+
+def w36_bg():
+    """Scene 36: a garden under a blue sky, with a hedge along the back."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "url(#sky36)"),
+            circle(1180, 300, 110, SUN), circle(1180, 300, 150, SUN, fill_opacity=0.25),
+            cloud(300, 330, 130, WHITE), cloud(820, 520, 95, WHITE, fill_opacity=0.9),
+            path("M0 1010 Q360 940 720 990 T1440 970 L1440 2400 L0 2400 Z", GREEN_LIGHT),
+            path("M0 1150 Q420 1090 760 1140 T1440 1120 L1440 2400 L0 2400 Z", GREEN)]
+    for i in range(9):
+        x = 20 + i * 170
+        body.append(circle(x, 1020, 95, GREEN_DARK))
+        body.append(circle(x + 60, 990, 60, "#45B455"))
+    body.append(rect(0, 1040, BG_W, 80, 0, GREEN_DARK))
+    for x, y in ((140, 1700), (1300, 1640), (260, 2200), (1180, 2260), (720, 2330)):
+        body.append(ellipse(x, y, 46, 16, GREEN_DARK, fill_opacity=0.35))
+    return document(BG_W, BG_H, body, [linear("sky36", [(0, SKY, 1), (1, SKY_LIGHT, 1)], 0, 0, 0, 1050)])
+
+
+def w36_bed():
+    """Scene 36: a raised bed of dark soil in a wooden frame."""
+    body = [rect(10, 60, 940, 270, 40, "#8A5127", INK, 8),
+            rect(10, 60, 940, 60, 30, "#C98A4B", INK, 8),
+            ellipse(480, 96, 430, 30, "#5A3318")]
+    for x in (90, 250, 420, 600, 780, 880):
+        body.append(rect(x, 150, 16, 150, 8, "#74421F", fill_opacity=0.7))
+    for x, y in ((160, 92), (330, 100), (520, 90), (700, 102), (820, 94)):
+        body.append(ellipse(x, y, 22, 8, "#3E230F"))
+    body.append(rect(40, 132, 880, 14, 7, WHITE, fill_opacity=0.25))
+    return document(960, 340, body)
+
+
+def w36_can():
+    """Scene 36: a teal watering can with its spout to the left, so a tilt
+    to the left pours from the rose."""
+    body = [path("M126 176 L42 74 L64 56 L134 132 Z", TEAL, INK, 8),
+            path("M150 84 Q196 -4 246 86", "none", INK, 26),
+            path("M150 84 Q196 -4 246 86", "none", TEAL, 12),
+            path("M112 80 L258 80 L246 206 L124 206 Z", TEAL, INK, 8),
+            rect(118, 176, 134, 30, 10, "#1F968B", INK, 8),
+            rect(136, 96, 22, 70, 11, WHITE, fill_opacity=0.4),
+            ellipse(48, 62, 30, 16, SUN, stroke=INK, stroke_width=7, transform="rotate(-40 48 62)"),
+            circle(40, 58, 4, INK), circle(52, 50, 4, INK), circle(56, 66, 4, INK)]
+    return document(280, 220, body)
+
+
+def w36_water():
+    """Scene 36: the water falling from the can, strands and drops from the
+    top down."""
+    body = []
+    for x, w in ((40, 10), (60, 12), (80, 10)):
+        body.append(path(f"M{x} 4 Q{x + 6} 150 {x - 4} 300", "none", SKY, w))
+    body.append(path("M60 10 Q64 140 58 290", "none", WHITE, 4, opacity=0.8))
+    for x, y, r in ((26, 200, 9), (96, 240, 8), (44, 320, 10), (84, 330, 9), (60, 350, 8)):
+        body.append(circle(x, y, r, SKY, BLUE, 3))
+    return document(120, 360, body)
+
+
+SPRITES += [
+    ("Sprite/36/bg", w36_bg, "gen_svg.py"),
+    ("Sprite/36/bed", w36_bed, "gen_svg.py"),
+    ("Sprite/36/can", w36_can, "gen_svg.py (no emoji set has a watering can)"),
+    ("Sprite/36/water", w36_water, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
