@@ -217,6 +217,29 @@ TEST_P(Baking, MashingTheOvenWhileItBakesBakesOnlyOnce) {
   EXPECT_FALSE(dough->activeSelf()) << "no second dough while the loaf is out";
 }
 
+TEST_P(Baking, ASecondFingerOnTheOvenNeitherBakesNorSteersTheDough) {
+  if (desktop()) GTEST_SKIP() << "one mouse";
+  const Vec2 beside{420, -700};
+  press(pixelOf(dough->anchoredPosition()));
+  frame();
+  engine().input().touchDown(1, pixelOf(kOven));
+  frame();
+  moveTo(pixelOf(beside));
+  engine().input().touchMove(1, pixelOf({-100, 300}));
+  frame();
+  engine().input().touchUp(1, pixelOf({-100, 300}));
+  frame();
+  EXPECT_TRUE(game->move) << "the first finger still carries the dough";
+  release(pixelOf(beside));
+  frame();
+  EXPECT_TRUE(dough->activeSelf());
+  expectAtHome("let go beside the oven");
+  EXPECT_FALSE(game->heshang->activeSelf()) << "the second finger put nothing in";
+  // Then carried in by one finger, it bakes.
+  carry(kOven);
+  EXPECT_TRUE(ovenShut());
+}
+
 TEST_P(Baking, ACancelledTouchOverTheOvenBakesNothing) {
   if (desktop()) GTEST_SKIP() << "a mouse is never cancelled";
   press(pixelOf(dough->anchoredPosition()));
