@@ -4141,6 +4141,108 @@ SPRITES += [
 ]
 
 
+# --- scene 38: bake the bread --------------------------------------------------
+
+OVEN_W, OVEN_H = 820, 940
+
+
+def bakery_bg():
+    """Scene 38: a warm tiled wall above a wooden counter."""
+    body = [rect(0, 0, BG_W, BG_H, 0, "#FFE9D2")]
+    for row in range(13):
+        for col in range(12):
+            body.append(rect(col * 120 + 6, row * 120 + 6, 108, 108, 16, WHITE, fill_opacity=0.6))
+    body += [rect(0, 1560, BG_W, 840, 0, "#D9955A"), rect(0, 1540, BG_W, 50, 0, "#C07A3E")]
+    for x in range(60, BG_W, 240):
+        body.append(rect(x, 1640, 160, 700, 24, "#C98448"))
+    return document(BG_W, BG_H, body)
+
+
+def oven_body(body_face):
+    """The oven's case, feet, lights and the timer column with its slot."""
+    return [
+        rect(110, 890, 80, 50, 12, INK), rect(630, 890, 80, 50, 12, INK),
+        rect(10, 10, 800, 890, 48, body_face, INK, 10),
+        rect(40, 30, 740, 70, 30, "#FFFFFF", fill_opacity=0.25),
+        circle(110, 66, 18, SUN, INK, 5), circle(170, 66, 18, GREEN_LIGHT, INK, 5),
+        rect(620, 130, 160, 740, 30, CREAM, INK, 6),
+        rect(684, 170, 32, 600, 16, GREY_DARK),
+        *[rect(650, 190 + i * 116, 24, 10, 5, INK) for i in range(6)],
+    ]
+
+
+def oven_open():
+    """Scene 38: the oven open, its dark warm inside and the door let down."""
+    body = oven_body(RED)
+    body += [
+        rect(40, 120, 560, 620, 28, "#5A2E1E", INK, 8),
+        rect(60, 140, 520, 580, 22, "#7A3E22"),
+        rect(60, 600, 520, 120, 22, ORANGE, fill_opacity=0.55),
+        path("M70 560 L570 560", "none", GREY, 10),
+        path("M30 740 L610 740 L640 880 L0 880 Z", CREAM, INK, 8),
+        rect(200, 800, 240, 30, 15, GREY_DARK, INK, 5),
+    ]
+    return document(OVEN_W, OVEN_H, body)
+
+
+def oven_shut():
+    """Scene 38: the oven shut and hot, the glow behind its window."""
+    body = oven_body(RED)
+    body += [
+        rect(40, 120, 560, 740, 36, CREAM, INK, 8),
+        rect(90, 230, 460, 430, 30, "#7A3E22", INK, 6),
+        rect(100, 240, 440, 410, 26, ORANGE, fill_opacity=0.7),
+        rect(120, 260, 120, 40, 20, WHITE, fill_opacity=0.45),
+        rect(160, 150, 320, 46, 23, GREY_DARK, INK, 6),
+    ]
+    return document(OVEN_W, OVEN_H, body)
+
+
+def oven_knob():
+    """Scene 38: the timer knob that runs down its slot while the bread bakes."""
+    body = [
+        circle(75, 75, 66, SUN, INK, 8),
+        circle(75, 75, 44, "#FFE58A"),
+        rect(65, 20, 20, 60, 10, INK),
+        circle(75, 75, 12, INK),
+    ]
+    return document(150, 150, body)
+
+
+def oven_heat():
+    """Scene 38: heat rising off the hot oven."""
+    waves = []
+    for i, x in enumerate((70, 180, 290)):
+        d = f"M{x} 140 Q{x - 30} 110 {x} 80 Q{x + 30} 50 {x} 20"
+        waves += [path(d, "none", ORANGE, 22), path(d, "none", SUN, 10)]
+    return document(360, 160, waves)
+
+
+def dough():
+    """Scene 38: a soft round of raw dough dusted with flour."""
+    rnd = random.Random(38)
+    body = [
+        ellipse(180, 210, 160, 34, "#000000", fill_opacity=0.12),
+        path("M30 180 Q20 90 110 60 Q180 30 250 60 Q340 90 330 180 Q330 220 180 224 Q30 220 30 180 Z",
+             "#F6DDB0", INK, 8),
+        path("M70 120 Q110 80 170 76", "none", WHITE, 14, stroke_opacity=0.6),
+    ]
+    for _ in range(14):
+        body.append(circle(rnd.uniform(80, 290), rnd.uniform(100, 190), rnd.uniform(4, 9), WHITE,
+                           fill_opacity=0.8))
+    return document(360, 260, body)
+
+
+SPRITES += [
+    ("Sprite/38/bg", bakery_bg, "gen_svg.py"),
+    ("Sprite/38/dakai", oven_open, "gen_svg.py (no emoji set has an oven)"),
+    ("Sprite/38/heshang", oven_shut, "gen_svg.py (no emoji set has an oven)"),
+    ("Sprite/38/anniu", oven_knob, "gen_svg.py"),
+    ("Sprite/38/reqi", oven_heat, "gen_svg.py"),
+    ("Sprite/38/miantuan", dough, "gen_svg.py (no emoji set has raw dough)"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
