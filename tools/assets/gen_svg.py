@@ -4243,6 +4243,62 @@ SPRITES += [
 ]
 
 
+# --- scene 58: toys on the shelf -----------------------------------------------------
+
+WOOD = "#D9955B"
+WOOD_DARK = "#9C5B2E"
+
+
+def w58_bg():
+    """Scene 58: a playroom wall with a striped wallpaper over a wooden floor."""
+    floor_y = 1460  # the floor meets the wall a little below the shelf
+    body = [rect(0, 0, BG_W, floor_y, 0, CREAM)]
+    for i in range(0, BG_W, 120):
+        body.append(rect(i, 0, 60, floor_y, 0, BLUSH, fill_opacity=0.8))
+    body.append(rect(0, floor_y, BG_W, BG_H - floor_y, 0, WOOD))
+    for y in range(floor_y + 90, BG_H, 130):
+        body.append(rect(0, y, BG_W, 8, 0, WOOD_DARK, fill_opacity=0.35))
+    body.append(rect(0, floor_y - 20, BG_W, 34, 0, WHITE, GREY_DARK, 4))
+    # a round rug where the toys land
+    body.append(ellipse(720, floor_y + 330, 660, 270, LILAC, fill_opacity=0.9))
+    body.append(ellipse(720, floor_y + 330, 560, 210, PINK, fill_opacity=0.35))
+    return document(BG_W, BG_H, body)
+
+
+def w58_shelf():
+    """Scene 58: a wide toy shelf with two open rows."""
+    w, h, edge = 1060, 740, 30
+    row = (h - 10 - 3 * edge) / 2
+    body = [rect(6, 10, w - 12, h - 10, 24, WOOD_DARK, fill_opacity=0.3),
+            rect(0, 0, w, h - 10, 24, WOOD, INK, 6),
+            rect(edge, edge, w - 2 * edge, h - 10 - 2 * edge, 12, WOOD_DARK, INK, 4)]
+    for r in range(2):
+        y = edge + (r + 1) * row + r * edge
+        body.append(rect(edge - 10, y, w - 2 * edge + 20, edge, 8, WOOD, INK, 4))
+        body.append(rect(edge + 10, y - 22, w - 2 * edge - 20, 16, 6, WOOD, fill_opacity=0.45))
+    return document(w, h, body)
+
+
+def w58_board():
+    """Scene 58: three planks nailed across the lower row of the shelf."""
+    w, h = 1040, 330
+    body = []
+    for i, (y, tilt) in enumerate([(10, -2), (118, 1.5), (226, -1)]):
+        plank = [rect(0, 0, w - 20, 94, 14, "#E8B07A" if i % 2 else WOOD, INK, 6),
+                 path(f"M30 30 Q{w / 2} 18 {w - 60} 36", "none", WOOD_DARK, 4, fill_opacity=0.5),
+                 path(f"M60 64 Q{w / 2} 74 {w - 90} 58", "none", WOOD_DARK, 4),
+                 circle(40, 47, 9, GREY_DARK, INK, 3), circle(w - 60, 47, 9, GREY_DARK, INK, 3)]
+        body.append(group(plank, transform=f"translate(10 {y}) rotate({tilt} {w / 2} 47)"))
+    return document(w, h, body)
+
+
+SPRITES += [
+    ("Sprite/58/bg", w58_bg, "gen_svg.py"),
+    ("Sprite/58/shelf", w58_shelf, "gen_svg.py"),
+    ("Sprite/58/banzi", w58_board, "gen_svg.py"),
+]
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
