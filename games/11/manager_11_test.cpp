@@ -178,7 +178,9 @@ TEST_F(FruitTossTest, TapsBesideThePiecesAndOnTheBarBurstNothing) {
   runFor(0.7f);
   Object* home = world().find("LevelMenu")->findChild("home");
   ASSERT_NE(home, nullptr);
-  const std::vector<Vec2> misses = {{540, 1850}, {20, 1500}, rectOf(home).center()};
+  // Beside the pieces, then a press on the bar's home button: its release
+  // leaves the scene, so the home button comes last and is never let go here.
+  const std::vector<Vec2> misses = {{540, 1850}, {20, 1500}};
   for (Vec2 p : misses) {
     bool underAPiece = false;
     for (Object* o : pieces()) underAPiece = underAPiece || rectOf(o).contains(p);
@@ -198,6 +200,15 @@ TEST_F(FruitTossTest, TapsBesideThePiecesAndOnTheBarBurstNothing) {
   EXPECT_TRUE(bursts().empty());
   release({540, 1850});
   frame();
+  const Vec2 onHome = rectOf(home).center();
+  bool underAPiece = false;
+  for (Object* o : pieces()) underAPiece = underAPiece || rectOf(o).contains(onHome);
+  if (underAPiece) return;
+  const size_t before = pieces().size();
+  press(onHome);
+  frame();
+  EXPECT_EQ(pieces().size(), before) << "a press on the home button";
+  EXPECT_TRUE(bursts().empty());
 }
 
 // Every toss comes into sight whole on each portrait screen, clear of the
