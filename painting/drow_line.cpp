@@ -13,6 +13,7 @@
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
 #include "framework/get_hand.h"
+#include "painting/picture_point.h"
 
 using engine::Color32;
 using engine::Engine;
@@ -269,21 +270,7 @@ Vec2 DrowLine::GetPos(Vec2 vv) {
 // --- stamps ------------------------------------------------------------------------
 
 std::optional<Vec2> DrowLine::pictureLocal(Vec2 screenPoint) const {
-  engine::RawImage* image = uiTex.get();
-  if (!image) return std::nullopt;
-  Object& o = *image->object();
-  Engine& e = Engine::get();
-  engine::View view = engine::viewOf(e, o);
-  // A camera-mode canvas is seen through the scene's camera when it names one.
-  engine::Canvas* canvas = engine::canvasOf(o);
-  if (engine::Camera* cam = camera.get(); cam && canvas && !canvas->overlay()) {
-    view.cameraPosition = cam->object()->worldPosition();
-    if (cam->orthographicSize > 0) view.orthographicSize = cam->orthographicSize;
-  }
-  auto local = engine::screenToLocal(o, screenPoint, view);
-  if (!local) return std::nullopt;
-  // Local units are measured from the pivot; the picture's are from its centre.
-  return *local - o.localRect().center();
+  return picturePoint(uiTex.get(), camera.get(), screenPoint);
 }
 
 bool DrowLine::clearRun(Color32* texels, int row, int col0, int col1) {

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
+#include "painting/picture_point.h"
 
 using engine::Color32;
 using engine::Engine;
@@ -168,19 +169,7 @@ std::vector<Vec2> EraseMask::Beizier(Vec2 start, Vec2 mid, Vec2 end, int segment
 // --- the stamp ---------------------------------------------------------------------
 
 std::optional<Vec2> EraseMask::pictureLocal(Vec2 screenPoint) const {
-  engine::RawImage* image = uiTex.get();
-  if (!image) return std::nullopt;
-  Object& o = *image->object();
-  Engine& e = Engine::get();
-  engine::View view = engine::viewOf(e, o);
-  engine::Canvas* canvas = engine::canvasOf(o);
-  if (engine::Camera* cam = camera.get(); cam && canvas && !canvas->overlay()) {
-    view.cameraPosition = cam->object()->worldPosition();
-    if (cam->orthographicSize > 0) view.orthographicSize = cam->orthographicSize;
-  }
-  auto local = engine::screenToLocal(o, screenPoint, view);
-  if (!local) return std::nullopt;
-  return *local - o.localRect().center();
+  return picturePoint(uiTex.get(), camera.get(), screenPoint);
 }
 
 void EraseMask::CheckPoint(Vec2 pScreenPos) {

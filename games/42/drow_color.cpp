@@ -17,6 +17,7 @@
 #include "framework/audio_manager.h"
 #include "framework/game_manager.h"
 #include "painting/picture_file.h"
+#include "painting/picture_point.h"
 
 using engine::Color32;
 using engine::Engine;
@@ -424,19 +425,7 @@ Vec2 DrowColor::GetMousePos() {
 // --- stamps ------------------------------------------------------------------------------------
 
 std::optional<Vec2> DrowColor::pictureLocal(Vec2 screenPoint) const {
-  engine::RawImage* image = uiTex.get();
-  if (!image) return std::nullopt;
-  Object& o = *image->object();
-  Engine& e = Engine::get();
-  engine::View view = engine::viewOf(e, o);
-  engine::Canvas* canvas = engine::canvasOf(o);
-  if (engine::Camera* cam = camera.get(); cam && canvas && !canvas->overlay()) {
-    view.cameraPosition = cam->object()->worldPosition();
-    if (cam->orthographicSize > 0) view.orthographicSize = cam->orthographicSize;
-  }
-  auto local = engine::screenToLocal(o, screenPoint, view);
-  if (!local) return std::nullopt;
-  return *local - o.localRect().center();
+  return picturePoint(uiTex.get(), camera.get(), screenPoint);
 }
 
 bool DrowColor::paintTexel(Color32* texels, int col, int row, Color32 c) {
