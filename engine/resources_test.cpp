@@ -7,12 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
 
 namespace engine {
@@ -213,13 +212,6 @@ struct OpenedFont {
 // Characters of the grown-ups' gate and the consent page: 家长同意.
 constexpr Uint32 kShownChinese[] = {0x5BB6, 0x957F, 0x540C, 0x610F};
 
-// The font the app ships, copied into the test's assets folder.
-void copyShippedFont(const testing::TempDir& dir) {
-  std::ifstream in(PLAYROOM_SOURCE_DIR "/assets/Fonts/default.otf", std::ios::binary);
-  ASSERT_TRUE(in) << "assets/Fonts/default.otf is missing (tools/assets/cut_font.py)";
-  dir.write("Fonts/default.otf", std::string(std::istreambuf_iterator<char>(in), {}));
-}
-
 // The default font asked for once and again: the font and the error lines.
 struct DefaultFont {
   std::shared_ptr<Font> font;
@@ -238,8 +230,8 @@ DefaultFont askForTheDefaultFont(Resources& resources) {
 #ifndef PLAYROOM_NO_FONTCONFIG
 
 TEST_F(ResourcesTest, TheSystemFontIsTheSimplifiedChineseFaceAndHasChineseGlyphs) {
-  copyShippedFont(dir);  // a good system font comes first all the same
-  engine.reset();        // one engine at a time
+  testing::copyShippedFont(dir);  // a good system font comes first all the same
+  engine.reset();                 // one engine at a time
   engine = std::make_unique<Engine>(config());
   auto font = resources().font();
   ASSERT_TRUE(font) << "fonts-noto-cjk is installed by tools/setup.sh";
@@ -293,7 +285,7 @@ TEST_F(ResourcesTest, WithNoSystemFontForChineseTheShippedFontOrElseALatinFaceIs
   for (bool shipped : {true, false}) {
     SCOPED_TRACE(shipped ? "with the shipped font" : "without the shipped font");
     if (shipped)
-      copyShippedFont(dir);
+      testing::copyShippedFont(dir);
     else
       std::filesystem::remove(dir.path() / "Fonts/default.otf");
     engine.reset();  // one engine at a time
@@ -325,7 +317,7 @@ TEST_F(ResourcesTest, WithoutFontconfigTheDefaultFontIsTheShippedOne) {
   for (bool shipped : {true, false}) {
     SCOPED_TRACE(shipped ? "with the shipped font" : "without the shipped font");
     if (shipped)
-      copyShippedFont(dir);
+      testing::copyShippedFont(dir);
     else
       std::filesystem::remove(dir.path() / "Fonts/default.otf");
     engine.reset();  // one engine at a time
