@@ -189,7 +189,7 @@ def source_face():
 
 
 def cut(codepoints):
-    """(font bytes, the face's licence text, credit line, characters the face lacks)."""
+    """(font bytes, licence text, own_fonts.txt text, the characters the face lacks)."""
     from fontTools import subset
     font, index = source_face()
     cmap = font.getBestCmap()
