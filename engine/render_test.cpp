@@ -105,6 +105,71 @@ TEST(RenderDrawListTest, AKeptListShowsOnlyThisFramesBatches) {
   EXPECT_TRUE(list.batches().empty());
 }
 
+// --- upright pictures in the software renderer ----------------------------------
+
+// A picture that stands upright is copied, not filled as two triangles; the
+// copy must show the texels the triangles would. The same quad is drawn
+// both ways (as free triangles, split along the other diagonal, it is not
+// taken for a copy) over a grey screen and the frames compared: the two
+// rasterizers round corners and texel positions each their own way, so a
+// pixel may come one over, never farther.
+TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
+  constexpr int kW = 37, kH = 23, kSide = 400;
+  auto tex = std::make_shared<Texture>(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      tex->setPixel(x, y,
+                    {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
+                     static_cast<uint8_t>((x * 13 + y * 5) % 256), static_cast<uint8_t>(255 - x)});
+  tex->apply();
+  struct Case {
+    const char* what;
+    Rect at;  // screen pixels, origin bottom left
+    IntRect texels;
+    Color tint;
+  } cases[] = {
+      {"one texel a pixel, at whole pixels", {100, 100, kW, kH}, {}, Color::white()},
+      {"scaled up at a fraction of a pixel", {200.3f, 300.7f, 92.5f, 57.5f}, {}, Color::white()},
+      {"scaled down", {50.6f, 40.2f, 20, 12}, {}, Color::white()},
+      {"partly off the bottom left", {-30.5f, -10.25f, 111, 69}, {}, Color::white()},
+      {"a texel rectangle, tinted", {300, 20, 60, 40}, {5, 3, 20, 10}, Color{1, 0.5f, 0.25f, 0.5f}},
+      {"partly off the top right", {360.5f, 370.5f, 74, 46}, {}, Color::white()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<Vec2, 4> corners{Vec2{c.at.x, c.at.y}, Vec2{c.at.x + c.at.w, c.at.y},
+                                Vec2{c.at.x + c.at.w, c.at.y + c.at.h},
+                                Vec2{c.at.x, c.at.y + c.at.h}};
+    DrawList copied, filled;
+    copied.setCullRect({0, 0, kSide, kSide});
+    filled.setCullRect({0, 0, kSide, kSide});
+    copied.addQuad(tex, corners, c.texels, c.tint, 0);
+    const DrawBatch& quad = copied.batches()[0];
+    filled.addTriangles(tex, quad.vertices, std::vector<int>{0, 1, 3, 1, 2, 3}, 0);
+    HeadlessRenderer a(kSide, kSide), b(kSide, kSide);
+    a.draw(copied, Color{0.2f, 0.2f, 0.2f, 1}, kSide, kSide);
+    b.draw(filled, Color{0.2f, 0.2f, 0.2f, 1}, kSide, kSide);
+    EXPECT_EQ(a.renderer()->copies(), 1u);
+    EXPECT_EQ(b.renderer()->copies(), 0u);
+    // Every pixel of the copy is in the triangles' frame within a pixel of
+    // where it is: at most a texel's shift, at the same colour.
+    int astray = 0, inside = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        Color32 p = a.pixel(x, y);
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+          for (int dx = -1; dx <= 1 && !found; ++dx) found = b.pixel(x + dx, y + dy) == p;
+        if (!found) ++astray;
+        if (x + 0.5f > c.at.x && x + 0.5f < c.at.x + c.at.w && y + 0.5f > c.at.y &&
+            y + 0.5f < c.at.y + c.at.h)
+          ++inside;
+      }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(astray, 0) << "of the " << inside << " pixels of the picture";
+  }
+}
+
 // --- headless frames ------------------------------------------------------------
 
 const char* kSolidSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
