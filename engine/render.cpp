@@ -59,6 +59,56 @@ struct CanvasState {
   int sortingOrder;
 };
 
+// The drawables of the tree in tree order, each with the canvas it is
+// under, kept while the tree's shape stays the same
+// (World::structureVersion): a steady frame draws from this list instead of
+// walking every object and asking each of its components what it is.
+class DrawOrder {
+ public:
+  explicit DrawOrder(Engine&) {}
+
+  struct Entry {
+    const Object* object;
+    Drawable* drawable;
+    int canvas;  // index into canvases, or -1 outside every canvas
+    bool graphic;
+  };
+  std::vector<Canvas*> canvases;
+  std::vector<Entry> entries;
+  std::vector<CanvasState> states;  // the canvases as they are this frame
+
+  void update(const World& world) {
+    if (version_ == world.structureVersion()) return;
+    canvases.clear();
+    entries.clear();
+    for (Object* root : world.allRoots()) visit(*root, -1);
+    version_ = world.structureVersion();
+  }
+
+ private:
+  // Skips inactive objects, destroyed and disabled components, and
+  // graphics outside any canvas.
+  void visit(const Object& o, int canvas) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (canvas < 0)
+      if (Canvas* c = o.getComponent<Canvas>()) {
+        canvas = static_cast<int>(canvases.size());
+        canvases.push_back(c);
+      }
+    for (auto& comp : o.components()) {
+      if (comp->destroyed() || !comp->enabled()) continue;
+      auto* drawable = dynamic_cast<Drawable*>(comp.get());
+      if (!drawable) continue;
+      bool graphic = dynamic_cast<Graphic*>(comp.get()) != nullptr;
+      if (graphic && canvas < 0) continue;
+      entries.push_back({&o, drawable, canvas, graphic});
+    }
+    for (auto& child : o.children()) visit(*child, canvas);
+  }
+
+  uint64_t version_ = ~uint64_t{0};
+};
+
 class ListBuilder {
  public:
   ListBuilder(Engine& engine, DrawList& out)
@@ -69,34 +119,27 @@ class ListBuilder {
         // before the depth sort; the common case writes straight to `out`.
         grouped_(engine.service<UiSystem>().anySortingOrder()) {}
 
-  void visit(const Object& o, const CanvasState* inside) {
-    if (!o.activeSelf() || o.destroyed()) return;
-    std::optional<CanvasState> entered;
-    if (!inside)
-      if (Canvas* c = o.getComponent<Canvas>()) {
-        entered = CanvasState{c, c->enabled(), c->overlay(), c->drawDepth(), c->sortingOrder};
-        inside = &*entered;
-      }
-    for (auto& comp : o.components()) {
-      if (comp->destroyed() || !comp->enabled()) continue;
-      auto* drawable = dynamic_cast<Drawable*>(comp.get());
-      if (!drawable) continue;
-      int order = inside ? inside->sortingOrder : 0;
-      if (dynamic_cast<Graphic*>(comp.get())) {
-        if (!inside || !inside->drawsGraphics) continue;  // a graphic needs a live canvas
-        DrawContext ctx{listFor(order), inside->overlay ? screen_ : main_, inside->depth};
-        drawable->draw(ctx);
+  void draw(DrawOrder& order) {
+    order.states.clear();
+    for (Canvas* c : order.canvases)
+      order.states.push_back({c, c->enabled(), c->overlay(), c->drawDepth(), c->sortingOrder});
+    for (const DrawOrder::Entry& e : order.entries) {
+      const CanvasState* inside = e.canvas >= 0 ? &order.states[e.canvas] : nullptr;
+      int sorting = inside ? inside->sortingOrder : 0;
+      if (e.graphic) {
+        if (!inside->drawsGraphics) continue;  // a graphic needs a live canvas
+        DrawContext ctx{listFor(sorting), inside->overlay ? screen_ : main_, inside->depth};
+        e.drawable->draw(ctx);
       } else if (inside && inside->overlay) {
-        DrawContext ctx{listFor(order), screen_, kOverlayDepth};
-        drawable->draw(ctx);
+        DrawContext ctx{listFor(sorting), screen_, kOverlayDepth};
+        e.drawable->draw(ctx);
       } else {
-        float z = o.worldPosition().z;
+        float z = e.object->worldPosition().z;
         if (z < main_.cameraPosition.z) continue;  // behind the camera
-        DrawContext ctx{listFor(order), main_, z};
-        drawable->draw(ctx);
+        DrawContext ctx{listFor(sorting), main_, z};
+        e.drawable->draw(ctx);
       }
     }
-    for (auto& child : o.children()) visit(*child, inside);
   }
 
   void finish() {
@@ -123,8 +166,10 @@ void buildDrawList(Engine& engine, DrawList& list) {
   list.clear();
   list.setCullRect(
       {0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())});
+  DrawOrder& order = engine.service<DrawOrder>();
+  order.update(engine.world());
   ListBuilder builder(engine, list);
-  for (Object* root : engine.world().allRoots()) builder.visit(*root, nullptr);
+  builder.draw(order);
   builder.finish();
 }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/testing/temp_dir.h"
@@ -234,6 +235,84 @@ class RenderSceneTest : public ::testing::Test {
   std::unique_ptr<Engine> engine;
   HeadlessRenderer headless{1080, 1920};
 };
+
+// The frame's list of drawables is kept while the tree keeps its shape.
+// Each change to the shape, made between two frames, must show in the next
+// frame's draw list: the list built then is compared with one built after
+// the kept list was thrown away. A change the kept list missed would show
+// the frame before it.
+TEST_F(RenderSceneTest, EveryChangeToTheTreeShowsInTheNextDrawList) {
+  struct Scene {
+    Object *canvas, *panel, *left, *right;
+    Image* red;
+    SpriteRenderer *green, *blue;  // two sprites at the same depth
+  };
+  using Change = std::function<void(Scene&)>;
+  struct Case {
+    const char* what;
+    Change change;
+    Change first = nullptr;  // made a frame before the change
+  } cases[] = {
+      {"an object deactivated", [](Scene& s) { s.panel->setActive(false); }},
+      {"an object activated", [](Scene& s) { s.left->setActive(true); },
+       [](Scene& s) { s.left->setActive(false); }},
+      {"a component disabled", [](Scene& s) { s.red->setEnabled(false); }},
+      {"a component enabled", [](Scene& s) { s.green->setEnabled(true); },
+       [](Scene& s) { s.green->setEnabled(false); }},
+      {"a canvas disabled", [](Scene& s) { s.canvas->getComponent<Canvas>()->setEnabled(false); }},
+      {"a sprite added",
+       [this](Scene&) {
+         sprite({-200, 200, 0}, "Sprite/quarters");
+       }},
+      {"a sprite added under an object",
+       [this](Scene& s) {
+         sprite({0, -100, 0}, "Sprite/quarters", s.right);
+       }},
+      {"a component added to an object",
+       [](Scene& s) { s.left->addComponent<Image>()->color = Color::white(); }},
+      {"an object destroyed", [](Scene& s) { s.left->destroy(); }},
+      {"a component destroyed", [](Scene& s) { s.green->destroy(); }},
+      {"siblings reordered", [](Scene& s) { s.left->setAsLastSibling(); }},
+      {"an object moved to another parent", [](Scene& s) { s.left->setParent(s.right); }},
+      {"a graphic moved out of its canvas", [](Scene& s) { s.red->object()->setParent(nullptr); }},
+      {"roots reordered", [](Scene& s) { s.blue->object()->setAsFirstSibling(); }},
+      {"a root kept across loads", [this](Scene& s) { world().keepAcrossLoads(s.blue->object()); }},
+  };
+  // One batch a line: texture, first corner and colour, depth.
+  auto describe = [](const DrawList& list) {
+    std::string out;
+    for (const DrawBatch& b : list.batches())
+      out += fmt::format("{} {} {} {} {}\n", static_cast<const void*>(b.texture.get()),
+                         b.vertices[0].position.x, b.vertices[0].position.y, b.vertices[0].color.r,
+                         b.depth);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world().clearScene();
+    Scene s;
+    s.canvas = makeCanvas("Canvas");
+    s.panel = world().createObject("panel", s.canvas);
+    s.panel->setRectLayout(RectLayout{});
+    s.left = image(s.panel, {-100, 0}, {50, 50}, kBlue)->object();
+    s.right = image(s.panel, {100, 0}, {50, 50}, kYellow)->object();
+    s.red = image(s.canvas, {0, 300}, {80, 80}, kRed);
+    s.green = sprite({0, -300, 0}, "Sprite/green");
+    s.blue = sprite({40, -300, 0}, "Sprite/quarters");
+    if (c.first) c.first(s);
+    render();
+    DrawList before;
+    buildDrawList(*engine, before);
+    c.change(s);
+    engine->frame(1 / 60.f);
+    DrawList kept, fresh;
+    buildDrawList(*engine, kept);
+    world().structureChanged();
+    buildDrawList(*engine, fresh);
+    EXPECT_NE(describe(before), describe(fresh)) << "the change changes nothing drawn";
+    EXPECT_EQ(describe(kept), describe(fresh));
+  }
+}
 
 TEST_F(RenderSceneTest, FrameShowsAnImageAndASprite) {
   Object* canvas = makeCanvas("Canvas");
