@@ -49,6 +49,9 @@ const char* usageText() {
                          headless only)
   --dump FILE            write the scene tree as JSON at the end of the run
   --events FILE          write what happens (scenes, sounds, logs, links) as JSON lines
+  --frame-times FILE     a window run writes each frame's time to FILE as it goes:
+                         milliseconds from the frame's present to the one before,
+                         one a line (for measuring)
   --date TEXT            the local date text
   --consent accept|refuse   answer the consent screen (headless runs)
   --fullscreen           open the window full screen
@@ -210,6 +213,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.dumpFile)) return std::nullopt;
     } else if (flag == "--events") {
       if (!value(o.eventsFile)) return std::nullopt;
+    } else if (flag == "--frame-times") {
+      if (!value(o.frameTimesFile)) return std::nullopt;
     } else if (flag == "--date") {
       if (!value(o.dateText)) return std::nullopt;
     } else if (flag == "--consent") {

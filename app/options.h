@@ -34,6 +34,7 @@ struct Options {
   std::vector<Screenshot> screenshots;
   std::string dumpFile;
   std::string eventsFile;
+  std::string frameTimesFile;  // window runs: each frame's time, one a line
   std::string dateText;
   std::string consent;  // "accept" or "refuse": answers the consent screen in headless runs
   bool mute = false;    // no sound is heard; the events file still records them

@@ -9,14 +9,45 @@ namespace {
 
 TEST(OptionsTest, EveryFlagIsRead) {
   std::string error;
-  auto o = parseOptions(
-      {"--headless",  "--assets",     "a",         "--data",    "d",         "--scene",
-       "10",          "--screen",     "1080x2400", "--lang",    "zh",        "--platform",
-       "android",     "--device",     "handheld",  "--seed",    "42",        "--fps",
-       "30",          "--frames",     "90",        "--input",   "in.txt",    "--screenshot",
-       "1.5:one.png", "--screenshot", "2:two.png", "--dump",    "dump.json", "--events",
-       "ev.jsonl",    "--date",       "12/23/26",  "--consent", "refuse",    "--fullscreen"},
-      error);
+  auto o = parseOptions({"--headless",
+                         "--assets",
+                         "a",
+                         "--data",
+                         "d",
+                         "--scene",
+                         "10",
+                         "--screen",
+                         "1080x2400",
+                         "--lang",
+                         "zh",
+                         "--platform",
+                         "android",
+                         "--device",
+                         "handheld",
+                         "--seed",
+                         "42",
+                         "--fps",
+                         "30",
+                         "--frames",
+                         "90",
+                         "--input",
+                         "in.txt",
+                         "--screenshot",
+                         "1.5:one.png",
+                         "--screenshot",
+                         "2:two.png",
+                         "--dump",
+                         "dump.json",
+                         "--events",
+                         "ev.jsonl",
+                         "--date",
+                         "12/23/26",
+                         "--consent",
+                         "refuse",
+                         "--fullscreen",
+                         "--frame-times",
+                         "times.txt"},
+                        error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->scene, "10");
@@ -33,6 +64,7 @@ TEST(OptionsTest, EveryFlagIsRead) {
   EXPECT_EQ(o->screenshots[1].file, "two.png");
   EXPECT_EQ(o->consent, "refuse");
   EXPECT_TRUE(o->fullscreen);
+  EXPECT_EQ(o->frameTimesFile, "times.txt");
 }
 
 TEST(OptionsTest, BadFlagsAreRefusedWithAReason) {

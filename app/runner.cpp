@@ -6,12 +6,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -357,6 +360,18 @@ int runWindow(const Options& o) {
   if (!startScene(engine, o)) return 1;
   engine::Renderer renderer(win.renderer);
   renderer.setDropUploadedTexels(true);
+  // Each frame's time as it goes: a short line a frame.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(nullptr, &std::fclose);
+  if (!o.frameTimesFile.empty()) {
+    frameTimes.reset(std::fopen(o.frameTimesFile.c_str(), "w"));
+    if (!frameTimes) {
+      std::fprintf(stderr, "playroom: cannot write the frame times to %s: %s\n",
+                   o.frameTimesFile.c_str(), std::strerror(errno));
+      return 1;
+    }
+    // A line at a time, so that a watcher knows which frame the window is at.
+    std::setvbuf(frameTimes.get(), nullptr, _IOLBF, 256);
+  }
 
   SdlInput pointer(engine.input(), o.device);
   auto sizes = [&] {
@@ -370,6 +385,7 @@ int runWindow(const Options& o) {
   };
   double last = seconds();
   const double started = last;
+  double lastPresent = last;
   size_t nextEvent = 0;
   long long framesShown = 0;
   // --seconds and --frames end a window run too (for measuring the frame rate).
@@ -401,6 +417,11 @@ int runWindow(const Options& o) {
     renderer.render(engine);
     SDL_RenderPresent(win.renderer);
     ++framesShown;
+    if (frameTimes) {
+      double presented = seconds();
+      std::fprintf(frameTimes.get(), "%.3f\n", 1000 * (presented - lastPresent));
+      lastPresent = presented;
+    }
     if (double wait = limiter.afterPresent(seconds()); wait > 0)
       std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }

@@ -22,7 +22,9 @@ const std::string& Component::name() const {
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  if (object_) object_->world().componentEnabledChanged(*this);
+  if (!object_) return;
+  object_->world().structureChanged();
+  object_->world().componentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -23,6 +23,7 @@ void Object::setActive(bool active) {
   if (active == active_) return;
   bool was = activeInHierarchy();
   active_ = active;
+  world_->structureChanged();
   propagateActive(was);
 }
 
@@ -127,6 +128,7 @@ void Object::setSiblingIndex(int index) {
   auto self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(self));
+  world_->structureChanged();
 }
 
 void Object::setAsLastSibling() {
@@ -143,11 +145,13 @@ std::unique_ptr<Object> Object::detach() {
   auto self = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
+  world_->structureChanged();
   return self;
 }
 
 void Object::adopt(std::unique_ptr<Object> child, int index) {
   child->parent_ = this;
+  world_->structureChanged();
   // What comes under a destroyed object goes with it at the frame's end.
   if (destroyed()) child->markDestroyed();
   if (index < 0 || index > static_cast<int>(children_.size()))
@@ -293,6 +297,7 @@ Component* Object::addComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  world_->structureChanged();
   world_->componentAdded(*raw);
   return raw;
 }
@@ -304,6 +309,7 @@ void Object::destroy(float delay) {
 
 void Object::markDestroyed() {
   life_->destroyed = true;
+  world_->structureChanged();
   for (auto& c : components_) c->life_->destroyed = true;
   for (auto& ch : children_) ch->markDestroyed();
 }

@@ -4,8 +4,8 @@
 #include "engine/render.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +59,56 @@ struct CanvasState {
   int sortingOrder;
 };
 
+// The drawables of the tree in tree order, each with the canvas it is
+// under, kept while the tree's shape stays the same
+// (World::structureVersion): a steady frame draws from this list instead of
+// walking every object and asking each of its components what it is.
+class DrawOrder {
+ public:
+  explicit DrawOrder(Engine&) {}
+
+  struct Entry {
+    const Object* object;
+    Drawable* drawable;
+    int canvas;  // index into canvases, or -1 outside every canvas
+    bool graphic;
+  };
+  std::vector<Canvas*> canvases;
+  std::vector<Entry> entries;
+  std::vector<CanvasState> states;  // the canvases as they are this frame
+
+  void update(const World& world) {
+    if (version_ == world.structureVersion()) return;
+    canvases.clear();
+    entries.clear();
+    for (Object* root : world.allRoots()) visit(*root, -1);
+    version_ = world.structureVersion();
+  }
+
+ private:
+  // Skips inactive objects, destroyed and disabled components, and
+  // graphics outside any canvas.
+  void visit(const Object& o, int canvas) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (canvas < 0)
+      if (Canvas* c = o.getComponent<Canvas>()) {
+        canvas = static_cast<int>(canvases.size());
+        canvases.push_back(c);
+      }
+    for (auto& comp : o.components()) {
+      if (comp->destroyed() || !comp->enabled()) continue;
+      auto* drawable = dynamic_cast<Drawable*>(comp.get());
+      if (!drawable) continue;
+      bool graphic = dynamic_cast<Graphic*>(comp.get()) != nullptr;
+      if (graphic && canvas < 0) continue;
+      entries.push_back({&o, drawable, canvas, graphic});
+    }
+    for (auto& child : o.children()) visit(*child, canvas);
+  }
+
+  uint64_t version_ = ~uint64_t{0};
+};
+
 class ListBuilder {
  public:
   ListBuilder(Engine& engine, DrawList& out)
@@ -69,34 +119,27 @@ class ListBuilder {
         // before the depth sort; the common case writes straight to `out`.
         grouped_(engine.service<UiSystem>().anySortingOrder()) {}
 
-  void visit(const Object& o, const CanvasState* inside) {
-    if (!o.activeSelf() || o.destroyed()) return;
-    std::optional<CanvasState> entered;
-    if (!inside)
-      if (Canvas* c = o.getComponent<Canvas>()) {
-        entered = CanvasState{c, c->enabled(), c->overlay(), c->drawDepth(), c->sortingOrder};
-        inside = &*entered;
-      }
-    for (auto& comp : o.components()) {
-      if (comp->destroyed() || !comp->enabled()) continue;
-      auto* drawable = dynamic_cast<Drawable*>(comp.get());
-      if (!drawable) continue;
-      int order = inside ? inside->sortingOrder : 0;
-      if (dynamic_cast<Graphic*>(comp.get())) {
-        if (!inside || !inside->drawsGraphics) continue;  // a graphic needs a live canvas
-        DrawContext ctx{listFor(order), inside->overlay ? screen_ : main_, inside->depth};
-        drawable->draw(ctx);
+  void draw(DrawOrder& order) {
+    order.states.clear();
+    for (Canvas* c : order.canvases)
+      order.states.push_back({c, c->enabled(), c->overlay(), c->drawDepth(), c->sortingOrder});
+    for (const DrawOrder::Entry& e : order.entries) {
+      const CanvasState* inside = e.canvas >= 0 ? &order.states[e.canvas] : nullptr;
+      int sorting = inside ? inside->sortingOrder : 0;
+      if (e.graphic) {
+        if (!inside->drawsGraphics) continue;  // a graphic needs a live canvas
+        DrawContext ctx{listFor(sorting), inside->overlay ? screen_ : main_, inside->depth};
+        e.drawable->draw(ctx);
       } else if (inside && inside->overlay) {
-        DrawContext ctx{listFor(order), screen_, kOverlayDepth};
-        drawable->draw(ctx);
+        DrawContext ctx{listFor(sorting), screen_, kOverlayDepth};
+        e.drawable->draw(ctx);
       } else {
-        float z = o.worldPosition().z;
+        float z = e.object->worldPosition().z;
         if (z < main_.cameraPosition.z) continue;  // behind the camera
-        DrawContext ctx{listFor(order), main_, z};
-        drawable->draw(ctx);
+        DrawContext ctx{listFor(sorting), main_, z};
+        e.drawable->draw(ctx);
       }
     }
-    for (auto& child : o.children()) visit(*child, inside);
   }
 
   void finish() {
@@ -123,8 +166,10 @@ void buildDrawList(Engine& engine, DrawList& list) {
   list.clear();
   list.setCullRect(
       {0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())});
+  DrawOrder& order = engine.service<DrawOrder>();
+  order.update(engine.world());
   ListBuilder builder(engine, list);
-  for (Object* root : engine.world().allRoots()) builder.visit(*root, nullptr);
+  builder.draw(order);
   builder.finish();
 }
 
@@ -223,7 +268,9 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
       return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    // SDL's software renderer fills triangles with the nearest texel; its
+    // copies of upright pictures (see uprightCopy) take the same.
+    SDL_SetTextureScaleMode(tex, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (t->texelsDropped()) {
       logErrorOnce("{} was dropped after its upload and cannot be drawn by a second renderer",
                    t->path().empty() ? "a texture" : logQuoted(t->path()));
@@ -251,6 +298,59 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
   }
   return mine->texture;
 }
+
+namespace {
+
+bool near(float a, float b) {
+  return std::fabs(a - b) < 1e-3f;
+}
+
+struct UprightCopy {
+  SDL_Rect from;
+  SDL_FRect to;
+};
+
+// A quad of DrawList::addQuad that stands upright, unflipped and evenly
+// tinted: the texel rectangle it shows and the pixels it covers. SDL's software renderer
+// copies such a picture row by row, several times faster than it fills the
+// quad's two triangles, and takes the same texel for each pixel.
+std::optional<UprightCopy> uprightCopy(const DrawBatch& b, float sx, float sy, int screenHeight) {
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (b.vertices.size() != 4 || !std::equal(b.indices.begin(), b.indices.end(), kQuad, kQuad + 6))
+    return std::nullopt;
+  const Vertex &bl = b.vertices[0], &br = b.vertices[1], &tr = b.vertices[2], &tl = b.vertices[3];
+  Color32 c = Color32::from(bl.color);
+  for (const Vertex* v : {&br, &tr, &tl}) {
+    Color32 o = Color32::from(v->color);
+    if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) return std::nullopt;
+  }
+  // Corners bottom-left, bottom-right, top-right, top-left, y up.
+  if (!near(bl.position.y, br.position.y) || !near(tl.position.y, tr.position.y) ||
+      !near(bl.position.x, tl.position.x) || !near(br.position.x, tr.position.x) ||
+      br.position.x <= bl.position.x || tl.position.y <= bl.position.y)
+    return std::nullopt;
+  // The texture runs left to right and top to bottom, from whole texels.
+  float tw = static_cast<float>(b.texture->width()), th = static_cast<float>(b.texture->height());
+  float u0 = bl.uv.x * tw, u1 = br.uv.x * tw, v0 = tl.uv.y * th, v1 = bl.uv.y * th;
+  if (!near(bl.uv.x, tl.uv.x) || !near(br.uv.x, tr.uv.x) || !near(bl.uv.y, br.uv.y) ||
+      !near(tl.uv.y, tr.uv.y) || u1 <= u0 || v1 <= v0)
+    return std::nullopt;
+  for (float t : {u0, u1, v0, v1})
+    if (!near(t, std::round(t))) return std::nullopt;
+  // The rasterizer takes the corners to whole pixels, towards zero, and
+  // fills the pixels between them; the copy covers the same.
+  float x0 = std::trunc(bl.position.x * sx), x1 = std::trunc(br.position.x * sx);
+  float y0 = std::trunc((screenHeight - tl.position.y) * sy);
+  float y1 = std::trunc((screenHeight - bl.position.y) * sy);
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  UprightCopy copy;
+  copy.from = {static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)),
+               static_cast<int>(std::round(u1 - u0)), static_cast<int>(std::round(v1 - v0))};
+  copy.to = {x0, y0, x1 - x0, y1 - y0};
+  return copy;
+}
+
+}  // namespace
 
 void Renderer::draw(const DrawList& list, Color background, int screenWidth, int screenHeight) {
   if (!renderer_) return;
@@ -288,6 +388,19 @@ void Renderer::draw(const DrawList& list, Color background, int screenWidth, int
     if (gpu[i] != current) {
       flush();
       current = gpu[i];
+    }
+    if (software_ && b.texture) {
+      if (auto copy = uprightCopy(b, sx, sy, screenHeight)) {
+        flush();
+        Color32 c = Color32::from(b.vertices[0].color);
+        SDL_SetTextureColorMod(gpu[i], c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(gpu[i], c.a);
+        SDL_RenderCopyF(renderer_, gpu[i], &copy->from, &copy->to);
+        SDL_SetTextureColorMod(gpu[i], 255, 255, 255);
+        SDL_SetTextureAlphaMod(gpu[i], 255);
+        ++copies_;
+        continue;
+      }
     }
     int base = static_cast<int>(verts.size());
     for (const Vertex& v : b.vertices) {
@@ -401,51 +514,53 @@ void HeadlessRenderer::render(Engine& engine) {
 
 namespace {
 
-// An SDL stream that collects what is written into memory, so the PNG is
-// whole before any byte reaches the file and a failed write can be told.
-struct MemoryStream {
+// The PNG of an RGBA surface, built in memory so that it is whole before any
+// byte reaches the file. zlib's fastest level with the "sub" filter: a
+// screenshot of a busy 1080 x 1920 frame takes a few milliseconds instead of
+// the default level's tens, for a file about a third larger.
+struct PngOut {
   std::string bytes;
-  size_t at = 0;
+  std::string error;
 };
 
-SDL_RWops* openMemoryStream(MemoryStream& stream) {
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return nullptr;
-  rw->hidden.unknown.data1 = &stream;
-  rw->size = [](SDL_RWops* self) -> Sint64 {
-    return static_cast<Sint64>(
-        static_cast<MemoryStream*>(self->hidden.unknown.data1)->bytes.size());
-  };
-  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
-    auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
-    Sint64 base = whence == RW_SEEK_SET   ? 0
-                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
-                                          : static_cast<Sint64>(m->bytes.size());
-    if (base + offset < 0) return SDL_SetError("seek before the start");
-    m->at = static_cast<size_t>(base + offset);
-    return static_cast<Sint64>(m->at);
-  };
-  rw->read = [](SDL_RWops* self, void* out, size_t size, size_t count) -> size_t {
-    auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
-    if (size == 0 || m->at >= m->bytes.size()) return 0;
-    size_t n = std::min(count, (m->bytes.size() - m->at) / size);
-    std::memcpy(out, m->bytes.data() + m->at, n * size);
-    m->at += n * size;
-    return n;
-  };
-  rw->write = [](SDL_RWops* self, const void* in, size_t size, size_t count) -> size_t {
-    auto* m = static_cast<MemoryStream*>(self->hidden.unknown.data1);
-    size_t n = size * count;
-    if (m->bytes.size() < m->at + n) m->bytes.resize(m->at + n);
-    std::memcpy(m->bytes.data() + m->at, in, n);
-    m->at += n;
-    return count;
-  };
-  rw->close = [](SDL_RWops* self) -> int {
-    SDL_FreeRW(self);
-    return 0;
-  };
-  return rw;
+void pngWrite(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<PngOut*>(png_get_io_ptr(png))
+      ->bytes.append(reinterpret_cast<const char*>(data), size);
+}
+void pngFlush(png_structp) {}
+[[noreturn]] void pngError(png_structp png, png_const_charp message) {
+  static_cast<PngOut*>(png_get_error_ptr(png))->error = message;
+  png_longjmp(png, 1);
+}
+void pngWarning(png_structp, png_const_charp) {}
+
+// Only plain locals here: libpng reports a failure by a long jump back into it.
+bool encodePng(const SDL_Surface* surface, PngOut& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &out, pngError, pngWarning);
+  if (!png) {
+    out.error = "libpng could not start";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    if (out.error.empty()) out.error = "libpng could not start";
+    return false;
+  }
+  png_set_write_fn(png, &out, pngWrite, pngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w),
+               static_cast<png_uint_32>(surface->h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  // RGBA32 is R, G, B, A in memory order, as PNG wants it.
+  const auto* pixels = static_cast<const png_byte*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y)
+    png_write_row(png, pixels + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 // Writes the whole of `bytes` to `path`; on failure says why (from errno)
@@ -490,10 +605,9 @@ bool HeadlessRenderer::savePng(const std::filesystem::path& path) const {
     logError("cannot write the screenshot {}: no surface", path.string());
     return false;
   }
-  MemoryStream png;
-  SDL_RWops* rw = openMemoryStream(png);
-  if (!rw || IMG_SavePNG_RW(surface_, rw, /*freedst=*/1) != 0 || png.bytes.empty()) {
-    logError("cannot write the screenshot {}: {}", path.string(), IMG_GetError());
+  PngOut png;
+  if (!encodePng(surface_, png) || png.bytes.empty()) {
+    logError("cannot write the screenshot {}: {}", path.string(), png.error);
     return false;
   }
   std::string why;

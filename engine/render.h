@@ -2,7 +2,7 @@
 // from the scene tree, screen rectangles for the scene dump, and two back
 // ends for the same list: the window's SDL_Renderer and a headless software
 // one that writes screenshots. Depends on ui, camera, draw_list and SDL2
-// (SDL2_image for PNG files).
+// (libpng for the screenshots).
 #pragma once
 
 #include <filesystem>
@@ -83,6 +83,9 @@ class Renderer {
   SDL_Renderer* sdl() const { return renderer_; }
   size_t textureCount() const { return slots_.size(); }  // textures with a GPU copy here
   uint64_t uploads() const { return uploads_; }          // texture uploads so far
+  // Upright pictures drawn as copies instead of triangles so far (SDL's
+  // software renderer only).
+  uint64_t copies() const { return copies_; }
 
  private:
   struct Slot;  // a texture's GPU copies, one per renderer; its gpuHandle
@@ -98,6 +101,7 @@ class Renderer {
   bool dropUploaded_ = false;
   std::unordered_set<Slot*> slots_;
   uint64_t uploads_ = 0;
+  uint64_t copies_ = 0;
   DrawList scratch_;
 };
 

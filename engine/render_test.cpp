@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/testing/shipped_font.h"
@@ -106,6 +107,71 @@ TEST(RenderDrawListTest, AKeptListShowsOnlyThisFramesBatches) {
   EXPECT_TRUE(list.batches().empty());
 }
 
+// --- upright pictures in the software renderer ----------------------------------
+
+// A picture that stands upright is copied, not filled as two triangles; the
+// copy must show the texels the triangles would. The same quad is drawn
+// both ways (as free triangles, split along the other diagonal, it is not
+// taken for a copy) over a grey screen and the frames compared: the two
+// rasterizers round corners and texel positions each their own way, so a
+// pixel may come one over, never farther.
+TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
+  constexpr int kW = 37, kH = 23, kSide = 400;
+  auto tex = std::make_shared<Texture>(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      tex->setPixel(x, y,
+                    {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
+                     static_cast<uint8_t>((x * 13 + y * 5) % 256), static_cast<uint8_t>(255 - x)});
+  tex->apply();
+  struct Case {
+    const char* what;
+    Rect at;  // screen pixels, origin bottom left
+    IntRect texels;
+    Color tint;
+  } cases[] = {
+      {"one texel a pixel, at whole pixels", {100, 100, kW, kH}, {}, Color::white()},
+      {"scaled up at a fraction of a pixel", {200.3f, 300.7f, 92.5f, 57.5f}, {}, Color::white()},
+      {"scaled down", {50.6f, 40.2f, 20, 12}, {}, Color::white()},
+      {"partly off the bottom left", {-30.5f, -10.25f, 111, 69}, {}, Color::white()},
+      {"a texel rectangle, tinted", {300, 20, 60, 40}, {5, 3, 20, 10}, Color{1, 0.5f, 0.25f, 0.5f}},
+      {"partly off the top right", {360.5f, 370.5f, 74, 46}, {}, Color::white()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<Vec2, 4> corners{Vec2{c.at.x, c.at.y}, Vec2{c.at.x + c.at.w, c.at.y},
+                                Vec2{c.at.x + c.at.w, c.at.y + c.at.h},
+                                Vec2{c.at.x, c.at.y + c.at.h}};
+    DrawList copied, filled;
+    copied.setCullRect({0, 0, kSide, kSide});
+    filled.setCullRect({0, 0, kSide, kSide});
+    copied.addQuad(tex, corners, c.texels, c.tint, 0);
+    const DrawBatch& quad = copied.batches()[0];
+    filled.addTriangles(tex, quad.vertices, std::vector<int>{0, 1, 3, 1, 2, 3}, 0);
+    HeadlessRenderer a(kSide, kSide), b(kSide, kSide);
+    a.draw(copied, Color{0.2f, 0.2f, 0.2f, 1}, kSide, kSide);
+    b.draw(filled, Color{0.2f, 0.2f, 0.2f, 1}, kSide, kSide);
+    EXPECT_EQ(a.renderer()->copies(), 1u);
+    EXPECT_EQ(b.renderer()->copies(), 0u);
+    // Every pixel of the copy is in the triangles' frame within a pixel of
+    // where it is: at most a texel's shift, at the same colour.
+    int astray = 0, inside = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        Color32 p = a.pixel(x, y);
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+          for (int dx = -1; dx <= 1 && !found; ++dx) found = b.pixel(x + dx, y + dy) == p;
+        if (!found) ++astray;
+        if (x + 0.5f > c.at.x && x + 0.5f < c.at.x + c.at.w && y + 0.5f > c.at.y &&
+            y + 0.5f < c.at.y + c.at.h)
+          ++inside;
+      }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(astray, 0) << "of the " << inside << " pixels of the picture";
+  }
+}
+
 // --- headless frames ------------------------------------------------------------
 
 const char* kSolidSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
@@ -171,6 +237,84 @@ class RenderSceneTest : public ::testing::Test {
   std::unique_ptr<Engine> engine;
   HeadlessRenderer headless{1080, 1920};
 };
+
+// The frame's list of drawables is kept while the tree keeps its shape.
+// Each change to the shape, made between two frames, must show in the next
+// frame's draw list: the list built then is compared with one built after
+// the kept list was thrown away. A change the kept list missed would show
+// the frame before it.
+TEST_F(RenderSceneTest, EveryChangeToTheTreeShowsInTheNextDrawList) {
+  struct Scene {
+    Object *canvas, *panel, *left, *right;
+    Image* red;
+    SpriteRenderer *green, *blue;  // two sprites at the same depth
+  };
+  using Change = std::function<void(Scene&)>;
+  struct Case {
+    const char* what;
+    Change change;
+    Change first = nullptr;  // made a frame before the change
+  } cases[] = {
+      {"an object deactivated", [](Scene& s) { s.panel->setActive(false); }},
+      {"an object activated", [](Scene& s) { s.left->setActive(true); },
+       [](Scene& s) { s.left->setActive(false); }},
+      {"a component disabled", [](Scene& s) { s.red->setEnabled(false); }},
+      {"a component enabled", [](Scene& s) { s.green->setEnabled(true); },
+       [](Scene& s) { s.green->setEnabled(false); }},
+      {"a canvas disabled", [](Scene& s) { s.canvas->getComponent<Canvas>()->setEnabled(false); }},
+      {"a sprite added",
+       [this](Scene&) {
+         sprite({-200, 200, 0}, "Sprite/quarters");
+       }},
+      {"a sprite added under an object",
+       [this](Scene& s) {
+         sprite({0, -100, 0}, "Sprite/quarters", s.right);
+       }},
+      {"a component added to an object",
+       [](Scene& s) { s.left->addComponent<Image>()->color = Color::white(); }},
+      {"an object destroyed", [](Scene& s) { s.left->destroy(); }},
+      {"a component destroyed", [](Scene& s) { s.green->destroy(); }},
+      {"siblings reordered", [](Scene& s) { s.left->setAsLastSibling(); }},
+      {"an object moved to another parent", [](Scene& s) { s.left->setParent(s.right); }},
+      {"a graphic moved out of its canvas", [](Scene& s) { s.red->object()->setParent(nullptr); }},
+      {"roots reordered", [](Scene& s) { s.blue->object()->setAsFirstSibling(); }},
+      {"a root kept across loads", [this](Scene& s) { world().keepAcrossLoads(s.blue->object()); }},
+  };
+  // One batch a line: texture, first corner and colour, depth.
+  auto describe = [](const DrawList& list) {
+    std::string out;
+    for (const DrawBatch& b : list.batches())
+      out += fmt::format("{} {} {} {} {}\n", static_cast<const void*>(b.texture.get()),
+                         b.vertices[0].position.x, b.vertices[0].position.y, b.vertices[0].color.r,
+                         b.depth);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world().clearScene();
+    Scene s;
+    s.canvas = makeCanvas("Canvas");
+    s.panel = world().createObject("panel", s.canvas);
+    s.panel->setRectLayout(RectLayout{});
+    s.left = image(s.panel, {-100, 0}, {50, 50}, kBlue)->object();
+    s.right = image(s.panel, {100, 0}, {50, 50}, kYellow)->object();
+    s.red = image(s.canvas, {0, 300}, {80, 80}, kRed);
+    s.green = sprite({0, -300, 0}, "Sprite/green");
+    s.blue = sprite({40, -300, 0}, "Sprite/quarters");
+    if (c.first) c.first(s);
+    render();
+    DrawList before;
+    buildDrawList(*engine, before);
+    c.change(s);
+    engine->frame(1 / 60.f);
+    DrawList kept, fresh;
+    buildDrawList(*engine, kept);
+    world().structureChanged();
+    buildDrawList(*engine, fresh);
+    EXPECT_NE(describe(before), describe(fresh)) << "the change changes nothing drawn";
+    EXPECT_EQ(describe(kept), describe(fresh));
+  }
+}
 
 TEST_F(RenderSceneTest, FrameShowsAnImageAndASprite) {
   Object* canvas = makeCanvas("Canvas");

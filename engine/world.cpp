@@ -50,10 +50,12 @@ void World::releaseAll() {
 Object* World::createObject(std::string name, Object* parent) {
   auto o = std::make_unique<Object>(*this, std::move(name));
   Object* raw = o.get();
-  if (parent)
+  if (parent) {
     parent->adopt(std::move(o));
-  else
+  } else {
     sceneRoots_.push_back(std::move(o));
+    structureChanged();
+  }
   return raw;
 }
 
@@ -110,6 +112,7 @@ void World::keepAcrossLoads(Object* o) {
   if (it == sceneRoots_.end()) return;
   keptRoots_.push_back(std::move(*it));
   sceneRoots_.erase(it);
+  structureChanged();
 }
 
 bool World::isKept(const Object* o) const {
@@ -147,6 +150,7 @@ std::unique_ptr<Object> World::takeRoot(Object& o) {
     if (it != list->end()) {
       auto self = std::move(*it);
       list->erase(it);
+      structureChanged();
       return self;
     }
   }
@@ -155,6 +159,7 @@ std::unique_ptr<Object> World::takeRoot(Object& o) {
 
 void World::putRoot(std::unique_ptr<Object> o, int index) {
   o->parent_ = nullptr;
+  structureChanged();
   if (index < 0 || index > static_cast<int>(sceneRoots_.size()))
     sceneRoots_.push_back(std::move(o));
   else
@@ -171,6 +176,7 @@ void World::moveRoot(Object& o, int index) {
   auto self = std::move(*it);
   list.erase(it);
   list.insert(list.begin() + index, std::move(self));
+  structureChanged();
 }
 
 int World::addSystem(Phase phase, std::function<void(float)> step) {
@@ -215,6 +221,7 @@ void World::wake(Component& c) {
 
 void World::enable(Component& c) {
   c.live_ = true;
+  structureChanged();
   guarded(c, "onEnable", false, [&] { c.onEnable(); });
   if (!c.started_) startQueue_.emplace_back(&c);
 }
@@ -222,6 +229,7 @@ void World::enable(Component& c) {
 void World::disable(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  structureChanged();
   guarded(c, "onDisable", false, [&] { c.onDisable(); });
 }
 
@@ -278,6 +286,7 @@ void World::scheduleDestroy(Component& c, float delay) {
   }
   c.life_->destroyed = true;
   pendingComponents_.push_back(&c);
+  structureChanged();
 }
 
 void World::releaseNow(Object& o) {
@@ -353,6 +362,7 @@ void World::endFrame() {
       it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
       deadComponents_.push_back(std::move(*it));
       list.erase(it);
+      structureChanged();
     }
   }
   dead_.clear();
@@ -403,14 +413,22 @@ void World::runStarts() {
     if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
     c->started_ = true;
+    structureChanged();
     guarded(*c, "start", false, [&] { c->start(); });
   }
 }
 
+const std::vector<Component*>& World::liveComponents() {
+  if (collectedAt_ != structureVersion_) {
+    collect(snapshot_);
+    collectedAt_ = structureVersion_;
+  }
+  return snapshot_;
+}
+
 void World::runUpdates() {
   Walking walk(walking_);
-  collect(snapshot_);
-  for (Component* c : snapshot_)
+  for (Component* c : liveComponents())
     if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy())
       guarded(*c, "update", true, [&] { c->update(); });
 }
@@ -422,8 +440,7 @@ void World::runScheduler() {
 
 void World::runLateUpdates() {
   Walking walk(walking_);
-  collect(snapshot_);
-  for (Component* c : snapshot_)
+  for (Component* c : liveComponents())
     if (c->live_ && !c->destroyed() && c->object_->activeInHierarchy())
       guarded(*c, "lateUpdate", true, [&] { c->lateUpdate(); });
 }

@@ -18,7 +18,8 @@
 //  13. render           (by the app, outside the logic step)
 // Objects created during a frame start in the next one. Reparenting and
 // sibling moves take effect at once; the walks of steps 5, 6 and 11 run over
-// a snapshot, so they are safe to do from any step.
+// a snapshot, so they are safe to do from any step. Steps 6 and 11 share
+// one snapshot, taken again only when the tree's shape has changed.
 #pragma once
 
 #include <functional>
@@ -101,6 +102,13 @@ class World {
   void resumeAwake(const std::vector<Object*>& trees);
   bool awakeSuspended() const { return awakeSuspended_ > 0; }
 
+  // Goes up whenever the tree's shape changes: an object made, moved,
+  // activated, deactivated or destroyed, a component added, enabled,
+  // disabled, started or destroyed. Lists drawn from the tree (what to
+  // update, what to draw) are kept while it stays the same.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void structureChanged() { ++structureVersion_; }
+
   // Called by Object and Component; not for game code.
   void componentAdded(Component& c);
   void activationChanged(Object& o, bool nowActive);
@@ -119,6 +127,7 @@ class World {
   void enable(Component& c);
   void disable(Component& c);
   void collect(std::vector<Component*>& out) const;
+  const std::vector<Component*>& liveComponents();
   void flushDelayedDestroys();
 
   std::vector<std::unique_ptr<Object>> sceneRoots_;
@@ -145,7 +154,12 @@ class World {
   FrameTime time_;
   int awakeSuspended_ = 0;
   int walking_ = 0;  // frame steps in progress: a scene cleared meanwhile is freed at the end
+  uint64_t structureVersion_ = 0;
+  // The live, started components in tree order, as of collectedAt_. A walk
+  // goes through it as it was when the walk began: an update that changes
+  // the tree's shape has it taken again only for the next walk.
   std::vector<Component*> snapshot_;
+  uint64_t collectedAt_ = ~uint64_t{0};
 };
 
 template <typename T>

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libfontconfig-dev libbox2d-dev nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev liblz4-dev
+  libfontconfig-dev libbox2d-dev nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev liblz4-dev libpng-dev
   lld
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
