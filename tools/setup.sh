@@ -15,6 +15,7 @@ packages=(
   xvfb
   python3
   desktop-file-utils appstream
+  emscripten dpkg-dev chromium
 )
 
 missing=()
