@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/text.h"
 #include "engine/ui.h"
@@ -121,6 +122,7 @@ class RenderSceneTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     dir.write("Sprite/green.svg", fmt::format(fmt::runtime(kSolidSvg), "#00ff00"));
     dir.write("Sprite/quarters.svg", kQuartersSvg);
+    testing::copyShippedFont(dir);  // the default font where no system font is looked for
     EngineConfig c;
     c.assetsDir = dir.path();
     engine = std::make_unique<Engine>(c);

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef PLAYROOM_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -439,11 +441,25 @@ std::shared_ptr<Font> Resources::font(std::string_view path) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   std::shared_ptr<Font> f;
   if (key == "default") {
+    // The font that comes with the app: bold Simplified Chinese cut to the
+    // characters of the app's own texts (tools/assets/cut_font.py). Names
+    // downloaded at run time may hold others, so a system font that covers
+    // Chinese is preferred where there is one.
+    constexpr std::string_view kShippedFont = "Fonts/default";
+    auto shipped = [&]() -> std::shared_ptr<Font> {
+      fs::path file = resolve(kShippedFont, {".otf"});
+      return file.empty() ? nullptr : std::make_shared<Font>(key, file, 0);
+    };
+#ifdef PLAYROOM_NO_FONTCONFIG
+    f = shipped();
+    if (!f) missing("font", kShippedFont, "no .otf file, and this build looks for no system font");
+#else
     // The face fontconfig ranks best for bold sans-serif Simplified Chinese
     // that has the glyphs: with Noto Sans CJK, the SC face of the collection
     // (its .ttc also holds JP, KR and TC faces, which draw the same
     // characters in other shapes), so the face index matters as much as the
-    // file. Without one, any sans face draws the Latin text.
+    // file. Without one, the shipped font; without that, any sans face draws
+    // the Latin text.
     const FcChar32 chinese[] = {0x4F60, 0x597D, 0x753B, 0x73A9};  // 你好画玩
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> want(
         FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn:weight=bold")),
@@ -476,14 +492,18 @@ std::shared_ptr<Font> Resources::font(std::string_view path) {
       return nullptr;
     };
     f = best(true);
+    if (!f && (f = shipped()))
+      logInfo("font: no installed font covers Chinese; the app's texts use {}", f->file().string());
     if (!f) {
       f = best(false);
       logErrorOnce(
-          "font: no installed font covers Chinese; Chinese text shows as empty boxes{} "
-          "(install fonts-noto-cjk)",
+          "font: no installed font covers Chinese and {} is missing; Chinese text shows as "
+          "empty boxes{} (install fonts-noto-cjk)",
+          (dir_ / kShippedFont).string() + ".otf",
           f ? " and the rest is drawn with " + f->file().string() : std::string());
     }
     if (!f) missing("font", key, "fontconfig finds no font at all; install fonts-noto-cjk");
+#endif
   } else {
     fs::path file = resolve(path, {".ttf", ".otf", ".ttc"});
     if (file.empty())

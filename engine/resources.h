@@ -84,7 +84,8 @@ class Resources {
   std::shared_ptr<Texture> texture(std::string_view path);  // .png or .svg, readable
   std::shared_ptr<AudioClip> audio(std::string_view path);  // .ogg or .wav
   std::shared_ptr<Template> templ(std::string_view path);   // .json
-  // "" or "default": a system font covering Latin and Chinese.
+  // "" or "default": a font covering Latin and Chinese: the system's, else the
+  // one the app ships (Fonts/default.otf), the only one of a build without fontconfig.
   std::shared_ptr<Font> font(std::string_view path = "");
   // Decodes the pictures at these paths that are not cached yet, spread
   // over the machine's cores, so that the sprite() calls of a scene being

@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
 
 namespace engine {
@@ -194,8 +195,8 @@ TEST_F(ResourcesTest, AnSvgWithSizesThatAreNotNumbersStillLoads) {
   }
 }
 
-// The system font is opened as the text renderer opens it: the file and the
-// face index inside a collection.
+// A font is opened as the text renderer opens it: the file and the face
+// index inside a collection.
 struct OpenedFont {
   explicit OpenedFont(const Font& f) {
     if (TTF_WasInit() == 0) TTF_Init();
@@ -208,10 +209,34 @@ struct OpenedFont {
   TTF_Font* face = nullptr;
 };
 
+// Characters of the grown-ups' gate and the consent page: 家长同意.
+constexpr Uint32 kShownChinese[] = {0x5BB6, 0x957F, 0x540C, 0x610F};
+
+// The default font asked for once and again: the font and the error lines.
+struct DefaultFont {
+  std::shared_ptr<Font> font;
+  std::vector<std::string> errors;
+};
+DefaultFont askForTheDefaultFont(Resources& resources) {
+  DefaultFont out;
+  ScopedLogSink sink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) out.errors.emplace_back(text);
+  });
+  out.font = resources.font();
+  EXPECT_EQ(out.font, resources.font("default")) << "one font, cached";
+  return out;
+}
+
+#ifndef PLAYROOM_NO_FONTCONFIG
+
 TEST_F(ResourcesTest, TheSystemFontIsTheSimplifiedChineseFaceAndHasChineseGlyphs) {
+  testing::copyShippedFont(dir);  // a good system font comes first all the same
+  engine.reset();                 // one engine at a time
+  engine = std::make_unique<Engine>(config());
   auto font = resources().font();
   ASSERT_TRUE(font) << "fonts-noto-cjk is installed by tools/setup.sh";
   EXPECT_EQ(font, resources().font("default")) << "one font, cached";
+  EXPECT_NE(font->file().parent_path().parent_path(), dir.path()) << font->file();
   OpenedFont opened(*font);
   ASSERT_TRUE(opened.face) << font->file() << " face " << font->faceIndex() << ": "
                            << TTF_GetError();
@@ -225,41 +250,95 @@ TEST_F(ResourcesTest, TheSystemFontIsTheSimplifiedChineseFaceAndHasChineseGlyphs
   EXPECT_NE(std::string(TTF_FontFaceStyleName(opened.face)).find("Bold"), std::string::npos);
 }
 
-// A machine with only Latin fonts: one error says Chinese cannot be shown
-// and what to install, and the Latin text still gets a face.
-TEST_F(ResourcesTest, WithNoFontForChineseOneErrorSaysSoAndALatinFaceIsUsed) {
+// Points fontconfig at the Latin fonts alone while it lives: a machine with
+// no font for Chinese.
+class OnlyLatinSystemFonts {
+ public:
+  OnlyLatinSystemFonts(const testing::TempDir& dir, const char* fonts) {
+    dir.write("fonts.conf", fmt::format("<?xml version=\"1.0\"?>\n<fontconfig><dir>{}</dir>"
+                                        "<cachedir>{}</cachedir></fontconfig>\n",
+                                        fonts, (dir.path() / "cache").string()));
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    hadOne_ = before != nullptr;
+    if (before) saved_ = before;
+    setenv("FONTCONFIG_FILE", (dir.path() / "fonts.conf").c_str(), 1);
+  }
+  ~OnlyLatinSystemFonts() {
+    if (hadOne_)
+      setenv("FONTCONFIG_FILE", saved_.c_str(), 1);
+    else
+      unsetenv("FONTCONFIG_FILE");
+  }
+
+ private:
+  bool hadOne_ = false;
+  std::string saved_;
+};
+
+// With no system font for Chinese the shipped font draws the texts; without
+// that too, one error says Chinese cannot be shown and what to install, and
+// the Latin text still gets a face.
+TEST_F(ResourcesTest, WithNoSystemFontForChineseTheShippedFontOrElseALatinFaceIsUsed) {
   const char* dejavu = "/usr/share/fonts/truetype/dejavu";
   if (!std::filesystem::is_directory(dejavu)) GTEST_SKIP() << "no " << dejavu;
-  dir.write("fonts.conf", fmt::format("<?xml version=\"1.0\"?>\n<fontconfig><dir>{}</dir>"
-                                      "<cachedir>{}</cachedir></fontconfig>\n",
-                                      dejavu, (dir.path() / "cache").string()));
-  const char* before = std::getenv("FONTCONFIG_FILE");
-  std::string saved = before ? before : "";
-  setenv("FONTCONFIG_FILE", (dir.path() / "fonts.conf").c_str(), 1);
-
-  std::vector<std::string> errors;
-  std::shared_ptr<Font> font;
-  {
-    ScopedLogSink sink([&](LogLevel level, std::string_view text) {
-      if (level == LogLevel::Error) errors.emplace_back(text);
-    });
-    font = resources().font();
-    resources().font();  // asked again: cached, no second error
+  OnlyLatinSystemFonts latin(dir, dejavu);
+  for (bool shipped : {true, false}) {
+    SCOPED_TRACE(shipped ? "with the shipped font" : "without the shipped font");
+    if (shipped)
+      testing::copyShippedFont(dir);
+    else
+      std::filesystem::remove(dir.path() / "Fonts/default.otf");
+    engine.reset();  // one engine at a time
+    engine = std::make_unique<Engine>(config());
+    DefaultFont got = askForTheDefaultFont(resources());
+    ASSERT_TRUE(got.font);
+    OpenedFont opened(*got.font);
+    ASSERT_TRUE(opened.face) << got.font->file() << ": " << TTF_GetError();
+    EXPECT_TRUE(TTF_GlyphIsProvided32(opened.face, 'A'));
+    if (shipped) {
+      EXPECT_EQ(got.font->file(), dir.path() / "Fonts/default.otf");
+      EXPECT_TRUE(got.errors.empty()) << got.errors.front();
+      for (Uint32 c : kShownChinese) EXPECT_TRUE(TTF_GlyphIsProvided32(opened.face, c)) << c;
+    } else {
+      EXPECT_EQ(got.font->file().parent_path(), dejavu);
+      ASSERT_EQ(got.errors.size(), 1u);
+      for (const char* words :
+           {"no installed font covers Chinese", "Fonts/default.otf", "fonts-noto-cjk"})
+        EXPECT_NE(got.errors[0].find(words), std::string::npos) << got.errors[0];
+    }
   }
-  if (before)
-    setenv("FONTCONFIG_FILE", saved.c_str(), 1);
-  else
-    unsetenv("FONTCONFIG_FILE");
-
-  ASSERT_TRUE(font);
-  EXPECT_EQ(font->file().parent_path(), dejavu);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("no installed font covers Chinese"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("fonts-noto-cjk"), std::string::npos) << errors[0];
-  OpenedFont opened(*font);
-  ASSERT_TRUE(opened.face) << TTF_GetError();
-  EXPECT_TRUE(TTF_GlyphIsProvided32(opened.face, 'A'));
 }
+
+#else
+
+// A build without fontconfig has only the shipped font; without it, one
+// error names the file and text is left out.
+TEST_F(ResourcesTest, WithoutFontconfigTheDefaultFontIsTheShippedOne) {
+  for (bool shipped : {true, false}) {
+    SCOPED_TRACE(shipped ? "with the shipped font" : "without the shipped font");
+    if (shipped)
+      testing::copyShippedFont(dir);
+    else
+      std::filesystem::remove(dir.path() / "Fonts/default.otf");
+    engine.reset();  // one engine at a time
+    engine = std::make_unique<Engine>(config());
+    DefaultFont got = askForTheDefaultFont(resources());
+    if (shipped) {
+      ASSERT_TRUE(got.font);
+      EXPECT_EQ(got.font->file(), dir.path() / "Fonts/default.otf");
+      EXPECT_TRUE(got.errors.empty()) << got.errors.front();
+      OpenedFont opened(*got.font);
+      ASSERT_TRUE(opened.face) << TTF_GetError();
+      for (Uint32 c : kShownChinese) EXPECT_TRUE(TTF_GlyphIsProvided32(opened.face, c)) << c;
+    } else {
+      EXPECT_FALSE(got.font);
+      ASSERT_EQ(got.errors.size(), 1u);
+      EXPECT_NE(got.errors[0].find("Fonts/default"), std::string::npos) << got.errors[0];
+    }
+  }
+}
+
+#endif
 
 // Pictures from bytes (downloaded ones): PNG and JPEG only, rows the
 // engine's way up; anything else is refused with a reason.

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/scene_io.h"
+#include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
 #include "engine/text.h"
 
@@ -43,7 +44,11 @@ ENGINE_REGISTER_COMPONENT(Counter)
 
 class UiTest : public ::testing::Test {
  protected:
-  UiTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+  // The shipped font is the default one where the build looks for no system font.
+  UiTest() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing::copyShippedFont(dir);
+  }
 
   void start(int w = 1080, int h = 1920, DeviceType device = DeviceType::Desktop) {
     engine.reset();
@@ -787,15 +792,16 @@ TEST_F(UiTextTest, ChineseRendersWithTheDefaultFont) {
       for (int i = 0; i < tex->width() * tex->height(); ++i) alpha.push_back(tex->data()[i].a);
     return std::make_pair(tex, alpha);
   };
-  auto [you, youAlpha] = render("你");
+  // Characters the app shows, so the shipped font has them too.
+  auto [jia, jiaAlpha] = render("家");
   auto [hao, haoAlpha] = render("好");
-  ASSERT_TRUE(you && hao);
+  ASSERT_TRUE(jia && hao);
   // A font without the glyphs would draw the same empty box twice.
-  EXPECT_NE(youAlpha, haoAlpha);
-  EXPECT_GT(std::count_if(youAlpha.begin(), youAlpha.end(), [](uint8_t a) { return a > 128; }),
+  EXPECT_NE(jiaAlpha, haoAlpha);
+  EXPECT_GT(std::count_if(jiaAlpha.begin(), jiaAlpha.end(), [](uint8_t a) { return a > 128; }),
             100);
   // One em wide, give or take the side bearings.
-  EXPECT_NEAR(you->width(), 40, 6);
+  EXPECT_NEAR(jia->width(), 40, 6);
 }
 
 TEST_F(UiTextTest, UnchangedLabelIsNotRenderedAgain) {

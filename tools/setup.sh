@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-dev
   fonts-noto-cjk
   xvfb
-  python3
+  python3 python3-fonttools
   desktop-file-utils appstream
   emscripten dpkg-dev chromium
 )

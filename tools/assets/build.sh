@@ -3,7 +3,8 @@
 #
 #   tools/assets/build.sh deps    install the Debian packages the tools need (root)
 #   tools/assets/build.sh         regenerate everything under assets/Sprite,
-#                                 assets/Audio, assets/CREDITS.md, docs/sprites.png
+#                                 assets/Audio, assets/Fonts, assets/CREDITS.md,
+#                                 docs/sprites.png
 #   tools/assets/build.sh check   run the asset checks and the tool tests (the
 #                                 emoji cases need `npm ci` here first)
 #
@@ -26,6 +27,7 @@ deps)
 all)
     $PY gen_svg.py
     $PY make_sounds.py
+    $PY cut_font.py
     [ -d node_modules/@iconify-json/noto ] || npm ci --no-audit --no-fund
     node import_emoji.mjs          # last: it writes CREDITS.md for everything
     $PY contact_sheet.py

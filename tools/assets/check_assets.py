@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Checks of the committed pictures and sounds, the faults they look for:
+"""Checks of the committed pictures, sounds and font, the faults they look for:
 
 - an SVG that the engine's renderer (nanosvg in SDL2_image) cannot draw, or
   draws differently from a full SVG renderer (a dropped clip path, a gradient
@@ -9,11 +9,12 @@
 - a sound that is silent, stereo, of another rate or codec, too long, or a
   title loop whose length is not the exact length of its tune;
 - an asset that CREDITS.md does not credit;
-- committed files that the generators no longer reproduce byte for byte;
+- committed files that the generators no longer reproduce byte for byte (a
+  shipped font that lacks a character the app's texts have gained);
 - an asset tree above its size budget.
 
 Needs Debian's python3-pil, librsvg2-bin, sox, libsox-fmt-all, espeak-ng, gcc,
-libsdl2-dev and libsdl2-image-dev. The emoji reproduction check also needs
+libsdl2-dev, libsdl2-image-dev, python3-fonttools and fonts-noto-cjk. The emoji reproduction check also needs
 `npm ci` in tools/assets and is skipped without it.
 
 Usage: /usr/bin/python3 tools/assets/check_assets.py [-v] [-k PATTERN]
@@ -34,6 +35,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 SPRITES = os.path.join(ASSETS, "Sprite")
 AUDIO = os.path.join(ASSETS, "Audio")
+FONTS = os.path.join(ASSETS, "Fonts")
 sys.path.insert(0, HERE)
 
 SVG_NS = "http://www.w3.org/2000/svg"
@@ -286,9 +288,10 @@ class CreditsAndBudget(unittest.TestCase):
 
     def test_every_asset_is_credited(self):
         with open(os.path.join(ASSETS, "CREDITS.md"), encoding="utf-8") as f:
-            credited = set(re.findall(r"^\| ((?:Sprite|Audio)/\S+) \|", f.read(), re.M))
+            credited = set(re.findall(r"^\| ((?:Sprite|Audio|Fonts)/\S+) \|", f.read(), re.M))
         present = {os.path.relpath(p, ASSETS).replace(os.sep, "/")
-                   for p in all_files(SPRITES, ".svg") + all_files(AUDIO, ".ogg")}
+                   for p in all_files(SPRITES, ".svg") + all_files(AUDIO, ".ogg")
+                   + [p for p in all_files(FONTS, "") if os.path.isfile(p)]}
         self.assertEqual(sorted(present - credited), [], "assets missing from CREDITS.md")
         self.assertEqual(sorted(credited - present), [], "CREDITS.md lists files that do not exist")
 
@@ -306,6 +309,10 @@ class Reproduction(unittest.TestCase):
 
     def test_sounds(self):
         r = run([sys.executable, os.path.join(HERE, "make_sounds.py"), "--check"])
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_font(self):
+        r = run([sys.executable, os.path.join(HERE, "cut_font.py"), "--check"])
         self.assertEqual(r.returncode, 0, r.stderr)
 
     def test_emoji_and_credits(self):

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Emoji import: turns the lines of sprites.txt into standalone SVG files under
-// assets/Sprite/ and rewrites assets/CREDITS.md for the whole asset tree.
+// assets/Sprite/ and rewrites assets/CREDITS.md for the whole asset tree
+// (pictures, sounds and the shipped font).
 //
 // Dev-time only. Depends on the npm packages @iconify-json/noto and
 // @iconify-json/fluent-emoji-flat (run `npm ci` in tools/assets first). The
@@ -29,6 +30,7 @@ const manifestArg = process.argv.indexOf('--manifest');
 const manifestPath = manifestArg > 0 ? path.resolve(process.argv[manifestArg + 1]) : path.join(here, 'sprites.txt');
 const ownSpritesPath = path.join(here, 'own_sprites.txt');
 const ownSoundsPath = path.join(here, 'own_sounds.txt');
+const ownFontsPath = path.join(here, 'own_fonts.txt');
 const require = createRequire(import.meta.url);
 
 // The sets a manifest line may name. `fallbackOnly`: use only where Noto has
@@ -217,8 +219,8 @@ function buildSvg(entry) {
 
 // --- credits -------------------------------------------------------------------
 
-// own_sprites.txt / own_sounds.txt: "<asset path>\t<how it was made>" per line,
-// written by gen_svg.py and make_sounds.py.
+// own_sprites.txt / own_sounds.txt / own_fonts.txt: "<asset path>\t<how it was made>"
+// per line, written by gen_svg.py, make_sounds.py and cut_font.py.
 function readOwnList(file) {
   if (!fs.existsSync(file)) return [];
   const rel = path.relative(root, file);
@@ -239,11 +241,11 @@ function walk(dir, out = []) {
   return out;
 }
 
-function creditsText(entries, ownSprites, ownSounds) {
+function creditsText(entries, ownSprites, ownSounds, ownFonts) {
   const lines = [];
   lines.push('# Credits');
   lines.push('');
-  lines.push('Every picture and sound under assets/Sprite and assets/Audio, where it comes from and under which licence.');
+  lines.push('Every picture, sound and font under assets/Sprite, assets/Audio and assets/Fonts, where it comes from and under which licence.');
   lines.push('This file is written by tools/assets/import_emoji.mjs; do not edit it by hand.');
   lines.push('');
   lines.push('## Emoji pictures');
@@ -278,6 +280,14 @@ function creditsText(entries, ownSprites, ownSounds) {
   lines.push('| File | Made by |');
   lines.push('|---|---|');
   for (const o of ownSounds) lines.push(`| ${o.asset} | ${o.how} |`);
+  lines.push('');
+  lines.push('## Fonts');
+  lines.push('');
+  lines.push('Cut from a font under the SIL Open Font License 1.1 by tools/assets/cut_font.py; the licence travels with the font in assets/Fonts/OFL.txt.');
+  lines.push('');
+  lines.push('| File | Made by |');
+  lines.push('|---|---|');
+  for (const o of ownFonts) lines.push(`| ${o.asset} | ${o.how} |`);
   lines.push('');
   return lines.join('\n');
 }
@@ -322,23 +332,25 @@ function main() {
 
   const ownSprites = readOwnList(ownSpritesPath);
   const ownSounds = readOwnList(ownSoundsPath);
+  const ownFonts = readOwnList(ownFontsPath);
   const known = new Set([
     ...entries.map((e) => `${e.spritePath}.svg`),
     ...ownSprites.map((o) => o.asset),
     ...ownSounds.map((o) => o.asset),
+    ...ownFonts.map((o) => o.asset),
   ]);
   const dup = entries.find((e) => ownSprites.some((o) => o.asset === `${e.spritePath}.svg`));
   if (dup) fail(dup.where, `${dup.spritePath}.svg is also one of our own pictures (own_sprites.txt); give it another name`);
-  const unknown = [...walk(path.join(assets, 'Sprite')), ...walk(path.join(assets, 'Audio'))]
+  const unknown = [...walk(path.join(assets, 'Sprite')), ...walk(path.join(assets, 'Audio')), ...walk(path.join(assets, 'Fonts'))]
     .map((f) => f).filter((f) => !known.has(f));
   if (unknown.length) {
     throw new InputError(`these asset files come from no manifest, so they cannot be credited; add them to sprites.txt or a recipe list, or delete them:\n  assets/${unknown.join('\n  assets/')}`);
   }
-  const missing = [...ownSprites, ...ownSounds].filter((o) => !fs.existsSync(path.join(assets, o.asset)));
+  const missing = [...ownSprites, ...ownSounds, ...ownFonts].filter((o) => !fs.existsSync(path.join(assets, o.asset)));
   if (missing.length) {
-    throw new InputError(`listed but missing (run gen_svg.py / make_sounds.py first):\n  assets/${missing.map((o) => o.asset).join('\n  assets/')}`);
+    throw new InputError(`listed but missing (run gen_svg.py / make_sounds.py / cut_font.py first):\n  assets/${missing.map((o) => o.asset).join('\n  assets/')}`);
   }
-  writeIfChanged(path.join(assets, 'CREDITS.md'), creditsText(entries, ownSprites, ownSounds));
+  writeIfChanged(path.join(assets, 'CREDITS.md'), creditsText(entries, ownSprites, ownSounds, ownFonts));
 
   if (check) {
     if (changed.length) {

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Tests of the asset tools themselves: bad lines in the lists are refused with
 one message that names the file, the line and what is wrong, and the tune
-arithmetic that keeps the title music loopable holds.
+arithmetic that keeps the title music loopable holds, and the font cutter
+finds the characters of the app's C++ texts and of nothing else.
 
 Needs sox (and node with `npm ci` in tools/assets for the emoji cases, which
 are skipped without it). Usage: /usr/bin/python3 tools/assets/test_tools.py
@@ -16,6 +17,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import cut_font  # noqa: E402
 import make_sounds  # noqa: E402
 
 
@@ -108,6 +110,37 @@ class TuneArithmetic(unittest.TestCase):
             out = make_sounds.render(t, tmp)
             samples = int(subprocess.run(["soxi", "-s", out], capture_output=True, text=True).stdout)
         self.assertEqual(samples, make_sounds.tune_length(t))
+
+
+class CppTexts(unittest.TestCase):
+    """The characters the font cutter keeps from a C++ source: those of its
+    literals, never those of its comments, names or numbers."""
+
+    CASES = [
+        # (source, characters beyond ASCII it must find)
+        ('const char* a = "家长";', "家长"),
+        ('// 注释 "不是"\nint x; /* 也不是 "字" */ auto y = "是";', "是"),
+        ('int 绘画方式 = 1;', ""),
+        ('auto n = 1\'000\'000; auto s = "千";', "千"),
+        ("char c = '\\''; auto s = \"\\\"引号\\\"\";", "引号"),
+        ('auto r = R"(原始 "字" )";', "原始字"),
+        ('auto r = R"x(a )" 的 )x"; auto s = "后";', "的后"),
+        ('auto u = u8"好"; auto w = U"，。"; auto v = L"！";', "好，。！"),
+        ('auto e = "\\u4F60\\U0000597D";', "你好"),
+        ('auto s = "a\\\\"; // "不"', ""),
+    ]
+
+    def test_literals(self):
+        for source, want in self.CASES:
+            with self.subTest(source=source):
+                got = "".join(ch for lit in cut_font.cpp_literals(source) for ch in lit if ord(ch) > 0x7E)
+                self.assertEqual(got, want)
+
+    def test_an_unclosed_literal_is_refused(self):
+        for source in ('auto s = "open\nint x;', 'auto r = R"x(never closed'):
+            with self.subTest(source=source):
+                with self.assertRaises(cut_font.InputError):
+                    cut_font.cpp_literals(source)
 
 
 @unittest.skipUnless(os.path.isdir(os.path.join(HERE, "node_modules", "@iconify-json", "noto")),
