@@ -31,6 +31,7 @@ const places = {
   accept: [540, 550], // the consent screen's yes
   decline: [540, 390], // and its no
   play: [540, 340], // the title's play button
+  firstGame: [165, 1475], // the menu's first slot
 };
 
 function findChromium() {
@@ -186,8 +187,7 @@ describe("the browser build", () => {
     await waitForEvent(page, "menu", scene("MenuGame"), 20);
     await page.waitForTimeout(1500);
     await shot(page, "3-menu");
-    // The menu's first slot, high on its first page.
-    await tap(page, [300, 1420]);
+    await tap(page, places.firstGame);
     const game = await waitForEvent(page, "game", (e) => e.type === "scene" && /^\d\d$/.test(e.name), 20);
     await page.waitForTimeout(1500);
     await shot(page, "4-game");
