@@ -385,7 +385,7 @@ void PictureLoad::install() {
       owner_.missing("picture", j.path, j.result.error);
     }
     cached.insert_or_assign(
-        j.path, Resources::Cached<Sprite>{sprite, ++owner_.lookups_, j.file.extension() == ".svg"});
+        j.path, Resources::Cached<Sprite>{sprite, owner_.set_, j.file.extension() == ".svg"});
   }
   done_ = true;
 }
@@ -626,7 +626,7 @@ std::unique_ptr<PictureLoad> Resources::startPrefetch(const nlohmann::json& desc
 
 std::shared_ptr<Sprite> Resources::sprite(std::string_view path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) {
-    it->second.lastUse = ++lookups_;
+    it->second.set = set_;
     return it->second.value;
   }
   fs::path file;
@@ -634,7 +634,7 @@ std::shared_ptr<Sprite> Resources::sprite(std::string_view path) {
   std::shared_ptr<Sprite> result;
   if (auto tex = loadPicture(path, file, native)) result = spriteOf(tex, native, path);
   sprites_.emplace(std::string(path),  // a miss too: logged once
-                   Cached<Sprite>{result, ++lookups_, file.extension() == ".svg"});
+                   Cached<Sprite>{result, set_, file.extension() == ".svg"});
   return result;
 }
 
@@ -649,7 +649,7 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
 
 std::shared_ptr<AudioClip> Resources::audio(std::string_view path) {
   if (auto it = clips_.find(path); it != clips_.end()) {
-    it->second.lastUse = ++lookups_;
+    it->second.set = set_;
     return it->second.value;
   }
   std::shared_ptr<AudioClip> clip;
@@ -664,7 +664,7 @@ std::shared_ptr<AudioClip> Resources::audio(std::string_view path) {
       clip.reset();
     }
   }
-  clips_.emplace(std::string(path), Cached<AudioClip>{clip, ++lookups_});
+  clips_.emplace(std::string(path), Cached<AudioClip>{clip, set_});
   return clip;
 }
 
@@ -764,10 +764,12 @@ void Resources::trim(size_t keepUnusedBytes) {
   drop(textures_);
   drop(templates_);
 
-  // The unused pictures and sounds, most recently asked for first, kept
-  // while they fit in the budget. A miss (null) stays, so it is logged once.
+  // The unused pictures and sounds by the scene that last asked for them,
+  // the latest scene's first, each scene's kept whole or dropped whole:
+  // half a scene's pictures would still leave its visit to decode the rest.
+  // A miss (null) stays, so it is logged once.
   struct Unused {
-    unsigned long long lastUse;
+    unsigned set;
     size_t bytes;
     std::function<void()> erase;
   };
@@ -779,26 +781,27 @@ void Resources::trim(size_t keepUnusedBytes) {
     // A texture shared with a live sprite costs nothing more to keep.
     size_t bytes =
         tex && tex.use_count() == 1 ? size_t(tex->width()) * size_t(tex->height()) * 4 : 0;
-    unused.push_back({it->second.lastUse, bytes, [this, it] { sprites_.erase(it); }});
+    unused.push_back({it->second.set, bytes, [this, it] { sprites_.erase(it); }});
   }
   for (auto it = clips_.begin(); it != clips_.end(); ++it) {
     const auto& clip = it->second.value;
     if (!clip || clip.use_count() != 1) continue;
     // Decoded as 16-bit stereo at 44.1 kHz.
     size_t bytes = static_cast<size_t>(std::max(0.f, clip->length()) * 44100.f * 4.f);
-    unused.push_back({it->second.lastUse, bytes, [this, it] { clips_.erase(it); }});
+    unused.push_back({it->second.set, bytes, [this, it] { clips_.erase(it); }});
   }
-  std::sort(unused.begin(), unused.end(),
-            [](const Unused& a, const Unused& b) { return a.lastUse > b.lastUse; });
+  std::map<unsigned, size_t, std::greater<>> setBytes;
+  for (const Unused& u : unused) setBytes[u.set] += u.bytes;
+  std::vector<unsigned> dropped;
   size_t kept = 0;
-  bool full = false;
-  for (Unused& u : unused) {
-    full = full || kept + u.bytes > keepUnusedBytes;
-    if (full)
-      u.erase();
+  for (const auto& [set, bytes] : setBytes) {
+    if (bytes <= keepUnusedBytes - kept)
+      kept += bytes;
     else
-      kept += u.bytes;
+      dropped.push_back(set);  // an older, smaller set may still fit
   }
+  for (Unused& u : unused)
+    if (std::find(dropped.begin(), dropped.end(), u.set) != dropped.end()) u.erase();
 }
 
 }  // namespace engine

@@ -138,12 +138,17 @@ class Resources {
   void setPictureCacheDir(const std::filesystem::path& dir);
 
   void setAudioClipLoader(AudioClipLoader loader) { audioLoader_ = std::move(loader); }
+  // Starts the next scene's set: the pictures and sounds asked for from now
+  // on belong to it, until the next set starts (each belongs to the set
+  // that last asked for it). Called when a scene's load starts.
+  void beginSet() { ++set_; }
   // Drops cached resources nothing else holds (called at scene loads),
-  // except the pictures and sounds asked for most recently, up to
-  // `keepUnusedBytes` of their decoded data: a child goes back and forth
-  // between the title, the menu and a few games, and decoding pictures again
-  // is most of what a scene's load costs. Editable textures and templates
-  // are always dropped, so a scene never sees another visit's edits.
+  // except the pictures and sounds of the scenes visited most recently, up
+  // to `keepUnusedBytes` of their decoded data, each scene's set kept or
+  // dropped whole: a child goes back and forth between the title, the menu
+  // and a few games, and decoding pictures again is most of what a scene's
+  // load costs. Editable textures and templates are always dropped, so a
+  // scene never sees another visit's edits.
   void trim(size_t keepUnusedBytes = kKeepUnusedBytes);
   static constexpr size_t kKeepUnusedBytes = size_t{40} << 20;
   // An SVG picture whose shown size is not known is rendered so that its
@@ -172,10 +177,10 @@ class Resources {
   template <typename T>
   struct Cached {
     std::shared_ptr<T> value;
-    unsigned long long lastUse = 0;  // the lookup count when last asked for
-    bool vector = false;             // an SVG, which can be rasterized larger
+    unsigned set = 0;     // the scene's set that last asked for it (see beginSet)
+    bool vector = false;  // an SVG, which can be rasterized larger
   };
-  unsigned long long lookups_ = 0;
+  unsigned set_ = 0;
   std::map<std::string, Cached<Sprite>, std::less<>> sprites_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
   std::map<std::string, Cached<AudioClip>, std::less<>> clips_;

@@ -55,14 +55,52 @@ TEST_F(ResourcesTest, UnusedPicturesStayForTheNextVisitWhileTheyFit) {
   EXPECT_TRUE(a.expired()) << "with no budget every unused picture goes";
 }
 
-TEST_F(ResourcesTest, OverTheBudgetTheLeastRecentlyUsedGoFirst) {
-  const size_t one = bytesOf("Sprite/a");
-  auto a = visit("Sprite/a"), b = visit("Sprite/b"), c = visit("Sprite/c");
-  visit("Sprite/a");  // asked for again: now the most recent
-  resources().trim(2 * one);
-  EXPECT_FALSE(a.expired());
-  EXPECT_FALSE(c.expired());
-  EXPECT_TRUE(b.expired()) << "the oldest picture is the one that does not fit";
+// Over the budget, a scene's pictures are kept or dropped together, the
+// latest scene's first: a warm return to the menu finds its background,
+// the first picture the menu asked for, as well as its icons.
+TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
+  for (const char* name : {"menu/bg", "menu/icon", "game/a", "title/logo"})
+    dir.write(std::string("Sprite/") + name + ".svg", kSquare);
+  dir.write("Sprite/menu/bg.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" )"
+                                  R"(height="800"><rect width="800" height="800"/></svg>)");
+  const size_t one = bytesOf("Sprite/game/a");  // each small picture's raster
+  const size_t menu = bytesOf("Sprite/menu/bg") + one;
+  resources().trim(0);
+  struct Case {
+    const char* what;
+    size_t budget;
+    bool title, menu;
+  };
+  const Case cases[] = {
+      {"room for every scene", 10 * menu, true, true},
+      {"room for the menu alone", menu, false, true},
+      {"a byte short of the menu: the older, smaller title fits", menu - 1, true, false},
+      {"no room", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resources().beginSet();
+    auto logo = visit("Sprite/title/logo");
+    resources().beginSet();
+    auto bg = visit("Sprite/menu/bg"), icon = visit("Sprite/menu/icon");
+    resources().beginSet();
+    auto held = resources().sprite("Sprite/game/a");  // the game being played
+    resources().trim(c.budget);
+    EXPECT_EQ(!logo.expired(), c.title);
+    EXPECT_EQ(!bg.expired(), c.menu);
+    EXPECT_EQ(!icon.expired(), c.menu) << "the menu's set goes whole or stays whole";
+    held.reset();
+    resources().trim(0);
+  }
+  // A picture asked for again by a later scene moves to that scene's set.
+  resources().beginSet();
+  auto shared = visit("Sprite/title/logo");
+  auto bg = visit("Sprite/menu/bg");
+  resources().beginSet();
+  visit("Sprite/title/logo");
+  resources().trim(one);
+  EXPECT_FALSE(shared.expired());
+  EXPECT_TRUE(bg.expired());
 }
 
 TEST_F(ResourcesTest, PicturesInUseCostNothingAndEditableThingsAlwaysGo) {
@@ -244,12 +282,15 @@ TEST_F(ResourcesTest, APicturesShownSizeComesFromTheRectanglesAndScalesAboveIt) 
     shown[w.path] = w.shown;
   }
   const std::pair<const char*, Vec2> expected[] = {
-      {"Sprite/bg", {1080, 1920}},  {"Sprite/icon", {150, 80}},  // both images, each way the
-                                                                 // larger: 300 x 0.5, 40 x 2
+      {"Sprite/bg", {1080, 1920}},
+      {"Sprite/icon", {150, 80}},   // both images, each way the
+                                    // larger: 300 x 0.5, 40 x 2
       {"Sprite/card", {200, 120}},  // 200 x 100 laid over the template's, or 50 x 60 at twice
       {"Sprite/face", {190, 100}},  // 10 short of the card, or of the card at twice
       {"Sprite/mood", {0, 0}},      // a component may show it at any size
-      {"Sprite/plain", {100, 100}}, {"Sprite/loose", {0, 0}},   {"Sprite/world", {0, 0}},
+      {"Sprite/plain", {100, 100}},
+      {"Sprite/loose", {0, 0}},
+      {"Sprite/world", {0, 0}},
   };
   EXPECT_EQ(shown.size(), std::size(expected));
   for (const auto& [path, size] : expected) {
