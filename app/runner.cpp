@@ -203,8 +203,7 @@ int runHeadless(const Options& o) {
   engine.setLinkOpener(
       [](const std::string&) { return true; });  // recorded in the events file only
   engine::installAudio(engine, /*muted=*/true);
-  // Background loads finish on the game clock, so a run repeats exactly.
-  engine.scenes().setBackgroundLoadsOnGameClock(true);
+  // Loads finish on the game clock (the default), so a run repeats exactly.
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
 
@@ -405,6 +404,8 @@ int WindowRun::start() {
   setWindowIcon(win.window, engine.config().assetsDir);
 #endif
   engine::installAudio(engine, /*muted=*/o.mute);
+  // The screen keeps moving while the next scene's pictures are decoded.
+  engine.scenes().setBackgroundLoadsOnGameClock(false);
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
   s_->renderer = std::make_unique<engine::Renderer>(win.renderer);
