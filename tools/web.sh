@@ -4,6 +4,7 @@
 #                           once (cached), builds the app into build-web/
 #   tools/web.sh serve [PORT]   the same, then serves it on 127.0.0.1:PORT
 #                           (8080 when not given): open http://127.0.0.1:PORT/
+#   tools/web.sh stack      only the library stack (installing what is missing)
 #   tools/web.sh check      exits 0 when the toolchain is installed, 1 if not
 #
 # The toolchain is Debian's emscripten; the libraries (SDL2 and its image,
@@ -105,6 +106,10 @@ if [ ! -f "$stack/done" ]; then
   touch "$stack/done"
 fi
 prefix="$stack/prefix"
+if [ "${1:-}" = stack ]; then
+  echo "web: the library stack is in $prefix"
+  exit 0
+fi
 
 # --- the app --------------------------------------------------------------------
 launcher=()
