@@ -117,15 +117,25 @@ async function openPage(context) {
   return page;
 }
 
+// A look into the page that gives up after `seconds`: a main thread that
+// hangs fails the test here instead of hanging it.
+function bounded(promise, what, seconds = 10) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer from the page in ${seconds} s`)), seconds * 1000);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
 // The app's events so far (none before its file system is up).
 async function readEvents(page) {
-  const text = await page.evaluate((file) => {
+  const text = await bounded(page.evaluate((file) => {
     try {
       return window.Module?.FS ? window.Module.FS.readFile(file, { encoding: "utf8" }) : "";
     } catch {
       return "";
     }
-  }, eventsFile);
+  }, eventsFile), "reading the events");
   return text
     .split("\n")
     .filter((l) => l.trim())
@@ -170,7 +180,8 @@ async function shot(page, name) {
 }
 
 describe("the browser build", () => {
-  test("boots, takes the consent, plays, and remembers the consent after a reload", async () => {
+  const limit = { timeout: 240_000 };
+  test("boots, takes the consent, plays, and remembers the consent after a reload", limit, async () => {
     const context = await browser.newContext({ viewport, hasTouch: true });
     const page = await openPage(context);
     await page.goto(base + pageUrl, { timeout: 60_000 });
@@ -191,10 +202,10 @@ describe("the browser build", () => {
     const game = await waitForEvent(page, "game", (e) => e.type === "scene" && /^\d\d$/.test(e.name), 20);
     await page.waitForTimeout(1500);
     await shot(page, "4-game");
-    const frames = await page.evaluate(() => window.Module.playroomStorage);
-    assert.ok(frames.read, "the saved data was read before the app started");
-    assert.ok(frames.copies >= 1, "the consent was copied to the browser's storage");
-    assert.equal(frames.failures, 0);
+    const storage = await bounded(page.evaluate(() => window.Module.playroomStorage), "the storage");
+    assert.ok(storage.read, "the saved data was read before the app started");
+    assert.ok(storage.copies >= 1, "the consent was copied to the browser's storage");
+    assert.equal(storage.failures, 0);
     assert.deepEqual(page.errors, [], "no page error");
 
     // Once the copy is done, a reload comes back to the title with no question.
@@ -207,7 +218,7 @@ describe("the browser build", () => {
     await context.close();
   });
 
-  test("a refused consent leaves a page that says so and asks again", async () => {
+  test("a refused consent leaves a page that says so and asks again", limit, async () => {
     const context = await browser.newContext({ viewport });
     const page = await openPage(context);
     await page.goto(base + pageUrl, { timeout: 60_000 });
@@ -226,7 +237,7 @@ describe("the browser build", () => {
     await context.close();
   });
 
-  test("the canvas fills a portrait page and is letterboxed in a landscape one", async () => {
+  test("the canvas fills a portrait page and is letterboxed in a landscape one", limit, async () => {
     const cases = [
       { name: "portrait phone", width: 390, height: 844, expect: [390, 844] },
       { name: "landscape tablet", width: 1280, height: 800, expect: [450, 800] },
@@ -246,6 +257,7 @@ describe("the browser build", () => {
       assert.ok(Math.abs(box.width - c.expect[0]) <= 1, `${c.name}: width ${box.width}`);
       assert.ok(Math.abs(box.height - c.expect[1]) <= 1, `${c.name}: height ${box.height}`);
       assert.ok(Math.abs(box.x + box.width / 2 - c.width / 2) <= 1, `${c.name}: centred`);
+      await shot(page, `6-${c.name.replace(/ /g, "-")}`);
     }
     assert.deepEqual(page.errors, [], "no page error");
     await context.close();
