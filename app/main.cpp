@@ -6,6 +6,9 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,5 +26,8 @@ int main(int argc, char** argv) {
     std::fputs(app::versionText(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  if (!options->headless) return app::runInBrowser(*options);
+#endif
   return options->headless ? app::runHeadless(*options) : app::runWindow(*options);
 }

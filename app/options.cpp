@@ -2,8 +2,11 @@
 // malformed number is an error, never silently ignored.
 #include "app/options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <type_traits>
 
 namespace app {
 
@@ -12,8 +15,23 @@ namespace {
 template <typename T>
 bool parseNumber(const std::string& s, T& out) {
   const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
+#ifndef __cpp_lib_to_chars
+  // A standard library without floating-point from_chars (the browser
+  // build's): strtod, held to what from_chars takes (no leading space or
+  // '+', no hexadecimal, infinity or NaN).
+  if constexpr (std::is_floating_point_v<T>) {
+    if (s.empty() || s[0] == '+' || s.find_first_not_of("0123456789.eE-+") != std::string::npos)
+      return false;
+    char* stop = nullptr;
+    errno = 0;
+    out = static_cast<T>(std::strtod(s.c_str(), &stop));
+    return errno == 0 && stop == end;
+  } else
+#endif
+  {
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+  }
 }
 
 // Past this a run's frame count no longer fits the loop's counter.

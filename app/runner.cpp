@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "app/asset_location.h"
+#include "app/browser.h"
 #include "app/frame_limiter.h"
 #include "app/input_script.h"
 #include "app/quit_signals.h"
@@ -57,8 +58,10 @@ engine::EngineConfig configFrom(const Options& o, int width, int height) {
   c.dateText = o.dateText;
   c.seed = o.seed;
   c.eventsFile = o.eventsFile;
+#ifndef __EMSCRIPTEN__  // a page's files are in memory: a cache there would only cost memory
   if (fs::path cache = engine::defaultCacheDir(); !cache.empty())
     c.pictureCacheDir = cache / "pictures";
+#endif
   return c;
 }
 
@@ -136,6 +139,7 @@ bool writeDump(engine::Engine& engine, const std::string& file) {
   return true;
 }
 
+#ifndef __EMSCRIPTEN__  // a page has no window icon
 // The window shows the launcher's icon: the rabbit of the title screen, the
 // picture the installed hicolor icons are made from.
 void setWindowIcon(SDL_Window* window, const fs::path& assets) {
@@ -150,6 +154,7 @@ void setWindowIcon(SDL_Window* window, const fs::path& assets) {
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
+#endif
 
 // Media libraries for pictures and text; audio is opened by the engine's audio module.
 struct MediaLibraries {
@@ -201,8 +206,7 @@ int runHeadless(const Options& o) {
   engine.setLinkOpener(
       [](const std::string&) { return true; });  // recorded in the events file only
   engine::installAudio(engine, /*muted=*/true);
-  // Background loads finish on the game clock, so a run repeats exactly.
-  engine.scenes().setBackgroundLoadsOnGameClock(true);
+  // Loads finish on the game clock (the default), so a run repeats exactly.
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
 
@@ -251,10 +255,11 @@ namespace {
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  bool sdlStarted = false;
   ~Window() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+    if (sdlStarted) SDL_Quit();
   }
 };
 
@@ -284,7 +289,48 @@ bool videoDriverShowsNothing(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy";
 }
 
-int runWindow(const Options& o) {
+struct WindowRun::State {
+  explicit State(const Options& options) : o(options) {}
+  const Options o;
+  std::unique_ptr<QuitSignals> signals;
+  Window win;
+  std::vector<ScriptEvent> script;
+  std::unique_ptr<FrameLimiter> limiter;
+  std::unique_ptr<MediaLibraries> media;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<SdlInput> pointer;
+  int pw = 0, ph = 0;
+  double last = 0, started = 0;
+  size_t nextEvent = 0;
+  long long framesShown = 0;
+  // Each frame's time as it goes (--frame-times): a short line a frame.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes{nullptr, &std::fclose};
+  double lastPresent = 0;
+
+  static double seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency();
+  }
+  double elapsed() const { return seconds() - started; }
+  void sizes() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(win.window, &ww, &wh);
+    pointer->setSizes(ww, wh, engine->screenWidth(), engine->screenHeight());
+  }
+};
+
+WindowRun::WindowRun(const Options& o) : s_(std::make_unique<State>(o)) {}
+
+// The members go in the reverse of their order: the engine before the
+// window it draws in, SDL last.
+WindowRun::~WindowRun() = default;
+
+engine::Engine* WindowRun::engine() {
+  return s_->engine.get();
+}
+
+int WindowRun::start() {
+  const Options& o = s_->o;
   // Touches and the mouse events SDL makes from them must not count twice:
   // SDL makes mouse events from touches (marked SDL_TOUCH_MOUSEID) and no
   // touches from the mouse; SdlInput picks which one drives the pointer.
@@ -293,7 +339,7 @@ int runWindow(const Options& o) {
   // SDL would turn SIGTERM and SIGINT into its quit event, which a child can
   // send too and which asks the grown-ups' gate; ours end the app at once.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  QuitSignals signals;
+  s_->signals = std::make_unique<QuitSignals>();
   if (o.kiosk) {
     // Alt+Tab and the system's keys stay in the app while it has the focus.
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
@@ -307,6 +353,7 @@ int runWindow(const Options& o) {
                  headlessHint);
     return 1;
   }
+  s_->win.sdlStarted = true;
   // With no display SDL falls back to a driver that draws into memory: the
   // window would run unseen and never be closed.
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && videoDriverShowsNothing(driver)) {
@@ -314,18 +361,18 @@ int runWindow(const Options& o) {
         stderr,
         "playroom: no display to open a window on (SDL's \"%s\" video driver shows nothing).\n%s",
         driver, headlessHint);
-    SDL_Quit();
     return 1;
   }
-  std::vector<ScriptEvent> script;
-  if (!readScript(o, script)) {
-    SDL_Quit();
-    return 2;
-  }
-  Window win;
+  if (!readScript(o, s_->script)) return 2;
+  Window& win = s_->win;
   int w = 540, h = 960;
   initialSize(o, w, h);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
+  // In a page the canvas takes the size the page gives it (setPageSize),
+  // not the whole of the browser's window.
+  flags |= SDL_WINDOW_RESIZABLE;
+#endif
   if (o.fullscreen || o.kiosk) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   win.window =
       SDL_CreateWindow("Playroom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -348,88 +395,112 @@ int runWindow(const Options& o) {
   int display = SDL_GetWindowDisplayIndex(win.window);
   double refresh =
       SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
-  FrameLimiter limiter(refresh, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
-  int pw = w, ph = h;
-  SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
+  s_->limiter =
+      std::make_unique<FrameLimiter>(refresh, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+  s_->pw = w;
+  s_->ph = h;
+  SDL_GetRendererOutputSize(win.renderer, &s_->pw, &s_->ph);
 
-  MediaLibraries media;
-  engine::Engine engine(configFrom(o, pw, ph));
+  s_->media = std::make_unique<MediaLibraries>();
+  s_->engine = std::make_unique<engine::Engine>(configFrom(o, s_->pw, s_->ph));
+  engine::Engine& engine = *s_->engine;
+#ifdef __EMSCRIPTEN__
+  engine.setLinkOpener(openInNewTab);
+#else
   setWindowIcon(win.window, engine.config().assetsDir);
+#endif
   engine::installAudio(engine, /*muted=*/o.mute);
+  // The screen keeps moving while the next scene's pictures are decoded.
+  engine.scenes().setBackgroundLoadsOnGameClock(false);
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
-  engine::Renderer renderer(win.renderer);
-  renderer.setDropUploadedTexels(true);
-  // Each frame's time as it goes: a short line a frame.
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(nullptr, &std::fclose);
+  s_->renderer = std::make_unique<engine::Renderer>(win.renderer);
+  s_->renderer->setDropUploadedTexels(true);
   if (!o.frameTimesFile.empty()) {
-    frameTimes.reset(std::fopen(o.frameTimesFile.c_str(), "w"));
-    if (!frameTimes) {
+    s_->frameTimes.reset(std::fopen(o.frameTimesFile.c_str(), "w"));
+    if (!s_->frameTimes) {
       std::fprintf(stderr, "playroom: cannot write the frame times to %s: %s\n",
                    o.frameTimesFile.c_str(), std::strerror(errno));
       return 1;
     }
     // A line at a time, so that a watcher knows which frame the window is at.
-    std::setvbuf(frameTimes.get(), nullptr, _IOLBF, 256);
+    std::setvbuf(s_->frameTimes.get(), nullptr, _IOLBF, 256);
   }
 
-  SdlInput pointer(engine.input(), o.device);
-  auto sizes = [&] {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(win.window, &ww, &wh);
-    pointer.setSizes(ww, wh, engine.screenWidth(), engine.screenHeight());
-  };
-  sizes();
-  auto seconds = [] {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency();
-  };
-  double last = seconds();
-  const double started = last;
-  double lastPresent = last;
-  size_t nextEvent = 0;
-  long long framesShown = 0;
+  s_->pointer = std::make_unique<SdlInput>(engine.input(), o.device);
+  s_->sizes();
+  s_->last = State::seconds();
+  s_->started = s_->last;
+  s_->lastPresent = s_->last;
+  return 0;
+}
+
+bool WindowRun::frame() {
+  State& s = *s_;
+  const Options& o = s.o;
+  engine::Engine& engine = *s.engine;
   // --seconds and --frames end a window run too (for measuring the frame rate).
-  auto elapsed = [&] { return seconds() - started; };
-  auto timeUp = [&] {
-    return (o.frames && framesShown >= *o.frames) || (o.seconds && elapsed() >= *o.seconds);
-  };
-  while (!engine.quitRequested() && !timeUp() && !QuitSignals::caught()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      // The close button, Alt+F4 or the desktop's quit: at once on the title,
-      // through the grown-ups' gate from a game or the menu (always in kiosk mode).
-      if (e.type == SDL_QUIT) requestClose(o.kiosk);
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        SDL_GetRendererOutputSize(win.renderer, &pw, &ph);
-        engine.setScreenSize(pw, ph);
-        sizes();
-      }
-      pointer.handle(e);
+  bool timeUp =
+      (o.frames && s.framesShown >= *o.frames) || (o.seconds && s.elapsed() >= *o.seconds);
+  if (engine.quitRequested() || timeUp || QuitSignals::caught()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    // The close button, Alt+F4 or the desktop's quit: at once on the title,
+    // through the grown-ups' gate from a game or the menu (always in kiosk mode).
+    if (e.type == SDL_QUIT) requestClose(o.kiosk);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      SDL_GetRendererOutputSize(s.win.renderer, &s.pw, &s.ph);
+      engine.setScreenSize(s.pw, s.ph);
+      s.sizes();
     }
-    double now = seconds();
-    double dt =
-        std::clamp(now - last, 0.0, 0.1);  // a stall (a dragged window) is not a jump in the game
-    last = now;
-    double gameTime = engine.world().time().time + dt;
-    while (nextEvent < script.size() && script[nextEvent].seconds <= gameTime)
-      playScriptEvent(engine, o, script[nextEvent++]);
-    engine.frame(static_cast<float>(dt));
-    renderer.render(engine);
-    SDL_RenderPresent(win.renderer);
-    ++framesShown;
-    if (frameTimes) {
-      double presented = seconds();
-      std::fprintf(frameTimes.get(), "%.3f\n", 1000 * (presented - lastPresent));
-      lastPresent = presented;
-    }
-    if (double wait = limiter.afterPresent(seconds()); wait > 0)
-      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    s.pointer->handle(e);
   }
+  double now = State::seconds();
+  double dt =
+      std::clamp(now - s.last, 0.0, 0.1);  // a stall (a dragged window) is not a jump in the game
+  s.last = now;
+  double gameTime = engine.world().time().time + dt;
+  while (s.nextEvent < s.script.size() && s.script[s.nextEvent].seconds <= gameTime)
+    playScriptEvent(engine, o, s.script[s.nextEvent++]);
+  engine.frame(static_cast<float>(dt));
+  s.renderer->render(engine);
+  SDL_RenderPresent(s.win.renderer);
+  ++s.framesShown;
+  if (s.frameTimes) {
+    double presented = State::seconds();
+    std::fprintf(s.frameTimes.get(), "%.3f\n", 1000 * (presented - s.lastPresent));
+    s.lastPresent = presented;
+  }
+  return true;
+}
+
+double WindowRun::waitAfterFrame() {
+  return s_->limiter->afterPresent(State::seconds());
+}
+
+void WindowRun::setPageSize(int width, int height) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(s_->win.window, &w, &h);
+  if (width > 0 && height > 0 && (w != width || h != height))
+    SDL_SetWindowSize(s_->win.window, width, height);
+}
+
+int WindowRun::finish() {
+  engine::Engine& engine = *s_->engine;
   // What the window showed: frames presented over wall-clock seconds.
-  engine.events().write("frames", {{"count", framesShown}, {"seconds", elapsed()}});
+  engine.events().write("frames", {{"count", s_->framesShown}, {"seconds", s_->elapsed()}});
   int code = finishRun(engine, 0);
-  bool dumped = writeDump(engine, o.dumpFile);
+  bool dumped = writeDump(engine, s_->o.dumpFile);
   return eventsWritten(engine) && dumped ? code : 1;
+}
+
+int runWindow(const Options& o) {
+  WindowRun run(o);
+  if (int code = run.start()) return code;
+  while (run.frame())
+    if (double wait = run.waitAfterFrame(); wait > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  return run.finish();
 }
 
 }  // namespace app

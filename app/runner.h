@@ -3,9 +3,14 @@
 // on the whole engine.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "app/options.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -24,5 +29,37 @@ bool videoDriverShowsNothing(std::string_view driver);
 // Returns the process exit code.
 int runHeadless(const Options& options);
 int runWindow(const Options& options);
+
+// A window run taken a frame at a time: runWindow loops over it on the
+// desktop; in a browser the page calls frame() at its display's pace.
+class WindowRun {
+ public:
+  explicit WindowRun(const Options& options);
+  ~WindowRun();
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  // Opens the window and loads the first scene: 0, or the exit code of a
+  // run that could not start (finish() is not called then).
+  int start();
+  // One frame: window events, input, the engine's frame, drawing. False,
+  // with nothing done, once the run has ended (quit, --seconds or
+  // --frames used up, a signal).
+  bool frame();
+  // How long to wait before the next frame where the display does not pace
+  // the presents.
+  double waitAfterFrame();
+  // The size in the page's units the window should have; a change resizes
+  // it (and the engine's screen with it, at the next frame).
+  void setPageSize(int width, int height);
+  // The end of the run: the last events, the settings saved, the dump.
+  // Returns the exit code.
+  int finish();
+  engine::Engine* engine();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 
 }  // namespace app

@@ -66,7 +66,10 @@ Engine::Engine(EngineConfig config)
   if (!dataFolderNotOwned_.empty()) settings_->keepInMemory(dataFolderNotOwned_);
   world_ = std::make_unique<World>();
   scenes_ = std::make_unique<SceneManager>(*world_, config_.assetsDir);
-  scenes_->beforeBuild = [this](const Json& objects) { resources_.prefetchPicturesOf(objects); };
+  scenes_->preparePictures = [this](const Json& objects) {
+    resources_.beginSet();
+    return resources_.startPrefetch(objects);
+  };
   scenes_->onLoaded = [this](const std::string& name) {
     resources_.trim();
     events_.write("scene", {{"name", name}});
@@ -85,6 +88,11 @@ Engine::~Engine() {
   removeLogSink(logSink_);
   events_.close();
   gCurrent = nullptr;
+}
+
+void Engine::setLoadMode(LoadMode mode) {
+  resources_.setLoadMode(mode);
+  scenes_->setLoadMode(mode);
 }
 
 void Engine::setScreenSize(int w, int h) {

@@ -61,6 +61,9 @@ class Engine {
   // Whatever else saves into the data folder must then not save either.
   const std::string& dataFolderNotOwned() const { return dataFolderNotOwned_; }
   SceneManager& scenes() { return *scenes_; }
+  // How scene files and pictures load ahead, for the scenes and the
+  // resources both (see LoadMode).
+  void setLoadMode(LoadMode mode);
   EventLog& events() { return events_; }
   const EngineConfig& config() const { return config_; }
 

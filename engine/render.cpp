@@ -5,7 +5,11 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#ifdef PLAYROOM_NO_LIBPNG
+#include <SDL_image.h>
+#else
 #include <png.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -514,6 +518,7 @@ void HeadlessRenderer::render(Engine& engine) {
 
 namespace {
 
+#ifndef PLAYROOM_NO_LIBPNG
 // The PNG of an RGBA surface, built in memory so that it is whole before any
 // byte reaches the file. zlib's fastest level with the "sub" filter: a
 // screenshot of a busy 1080 x 1920 frame takes a few milliseconds instead of
@@ -598,6 +603,8 @@ bool writeWholeFile(const std::filesystem::path& path, const std::string& bytes,
   return ok;
 }
 
+#endif
+
 }  // namespace
 
 bool HeadlessRenderer::savePng(const std::filesystem::path& path) const {
@@ -605,6 +612,13 @@ bool HeadlessRenderer::savePng(const std::filesystem::path& path) const {
     logError("cannot write the screenshot {}: no surface", path.string());
     return false;
   }
+#ifdef PLAYROOM_NO_LIBPNG
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    logError("cannot write the screenshot {}: {}", path.string(), IMG_GetError());
+    return false;
+  }
+  return true;
+#else
   PngOut png;
   if (!encodePng(surface_, png) || png.bytes.empty()) {
     logError("cannot write the screenshot {}: {}", path.string(), png.error);
@@ -616,6 +630,7 @@ bool HeadlessRenderer::savePng(const std::filesystem::path& path) const {
     return false;
   }
   return true;
+#endif
 }
 
 Color32 HeadlessRenderer::pixel(int x, int y) const {

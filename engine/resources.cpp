@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,7 @@
 #include "engine/json_file.h"
 #include "engine/log.h"
 #include "engine/picture_cache.h"
+#include "engine/scene_io.h"
 
 namespace engine {
 
@@ -73,6 +76,27 @@ fs::path Resources::resolve(std::string_view path, std::initializer_list<const c
 
 void Resources::setPictureCacheDir(const fs::path& dir) {
   cache_ = dir.empty() ? nullptr : std::make_shared<const PictureCache>(dir);
+}
+
+std::pair<int, int> Resources::svgRasterSize(Vec2 native, Vec2 shown) {
+  const float longer = std::max(native.x, native.y);
+  float scale = 1;
+  if (shown.x > 0 && shown.y > 0) {
+    // The longer side at which the raster covers the shown size both ways.
+    float need = std::max(shown.x / native.x, shown.y / native.y) * longer;
+    if (need > longer) {
+      need = std::min(std::ceil(need / kSvgRasterStep) * kSvgRasterStep,
+                      static_cast<float>(kMaxSvgRaster));
+      scale = std::max(need / longer, 1.f);
+    }
+  } else {
+    scale = std::max(static_cast<float>(kMinSvgRaster) / longer, 1.f);
+  }
+  // A declared size past any screen (or past int) is not a raster to make.
+  auto side = [&](float v) {
+    return static_cast<int>(std::clamp(v * scale + 0.5f, 1.f, static_cast<float>(kMaxSvgSide)));
+  };
+  return {side(native.x), side(native.y)};
 }
 
 void Resources::missing(std::string_view kind, std::string_view path, std::string_view what) {
@@ -137,7 +161,7 @@ bool readWhole(const fs::path& file, std::string& bytes) {
   return !in.bad();
 }
 
-Decoded decodePicture(const fs::path& file, const PictureCache* cache) {
+Decoded decodePicture(const fs::path& file, const PictureCache* cache, Vec2 shown = {}) {
   Decoded d;
   SDL_Surface* surface = nullptr;
   if (file.extension() == ".svg") {
@@ -151,11 +175,7 @@ Decoded decodePicture(const fs::path& file, const PictureCache* cache) {
       d.error = file.string() + ": the svg declares no width, height or viewBox";
       return d;
     }
-    // Small pictures are rendered up to the minimum; larger ones at their own size.
-    float longer = std::max(d.nativeSize.x, d.nativeSize.y);
-    float scale = std::max(static_cast<float>(Resources::kMinSvgRaster) / longer, 1.f);
-    const int w = static_cast<int>(d.nativeSize.x * scale + 0.5f);
-    const int h = static_cast<int>(d.nativeSize.y * scale + 0.5f);
+    const auto [w, h] = Resources::svgRasterSize(d.nativeSize, shown);
     if (cache && (d.texture = cache->find(bytes, w, h))) return d;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw) surface = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -283,99 +303,340 @@ std::shared_ptr<Texture> Resources::loadPicture(std::string_view path, fs::path&
   return d.texture;
 }
 
-void Resources::prefetchSprites(const std::vector<std::string>& paths) {
+// --- decoding ahead --------------------------------------------------------
+
+struct PictureLoad::Shared {
   struct Job {
     std::string path;
     fs::path file;
+    Vec2 shown;
     Decoded result;
   };
   std::vector<Job> jobs;
-  for (const std::string& path : paths) {
-    if (sprites_.contains(path)) continue;
-    bool queued =
-        std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == path; });
-    fs::path file = queued ? fs::path() : resolve(path, {".svg", ".png"});
-    if (!file.empty()) jobs.push_back({path, std::move(file), {}});  // a miss is left to sprite()
-  }
-  if (jobs.empty()) return;
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-      jobs[i].result = decodePicture(jobs[i].file, cache_.get());
-  };
-  const size_t helpers =
-      std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
-  std::vector<std::thread> threads;
-  for (size_t k = 0; k < helpers; ++k) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: this one decodes the rest
+  std::shared_ptr<const PictureCache> cache;
+  std::atomic<size_t> next{0};      // the first job no one has taken
+  std::atomic<size_t> finished{0};  // jobs decoded
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> workers;
+
+  // Takes jobs until none are left (or the load is dropped, or the budget
+  // is spent); false once there is nothing more to take.
+  bool work(std::chrono::steady_clock::time_point until) {
+    while (!stop.load()) {
+      const size_t i = next.fetch_add(1);
+      if (i >= jobs.size()) return false;
+      jobs[i].result = decodePicture(jobs[i].file, cache.get(), jobs[i].shown);
+      finished.fetch_add(1);
+      if (std::chrono::steady_clock::now() >= until) return true;
     }
+    return false;
   }
-  work();
-  for (std::thread& t : threads) t.join();
-  for (Job& j : jobs) {
+};
+
+PictureLoad::PictureLoad(Resources& owner) : owner_(owner), shared_(std::make_unique<Shared>()) {}
+
+PictureLoad::~PictureLoad() {
+  shared_->stop = true;
+  for (std::thread& t : shared_->workers) t.join();
+}
+
+size_t PictureLoad::pictures() const {
+  return shared_->jobs.size();
+}
+
+void PictureLoad::decodeOnThisThread(std::chrono::nanoseconds budget) {
+  const auto until = budget == std::chrono::nanoseconds::max()
+                         ? std::chrono::steady_clock::time_point::max()
+                         : std::chrono::steady_clock::now() + budget;
+  shared_->work(until);
+}
+
+bool PictureLoad::advance(std::chrono::nanoseconds budget) {
+  if (done_) return true;
+  if (shared_->workers.empty()) decodeOnThisThread(budget);
+  if (shared_->finished.load() < shared_->jobs.size()) return false;
+  install();
+  return true;
+}
+
+void PictureLoad::finish() {
+  if (done_) return;
+  decodeOnThisThread(std::chrono::nanoseconds::max());
+  for (std::thread& t : shared_->workers) t.join();
+  shared_->workers.clear();
+  install();
+}
+
+void PictureLoad::install() {
+  for (std::thread& t : shared_->workers) t.join();  // all done: they are ending
+  shared_->workers.clear();
+  for (Shared::Job& j : shared_->jobs) {
+    auto& cached = owner_.sprites_;
+    if (auto it = cached.find(j.path); it != cached.end()) {
+      // Asked for meanwhile: a failure now or a raster as large leaves it.
+      const auto& have = it->second.value;
+      auto longer = [](const Texture& t) { return std::max(t.width(), t.height()); };
+      if (!j.result.texture || (have && longer(*have->texture()) >= longer(*j.result.texture)))
+        continue;
+    }
     std::shared_ptr<Sprite> sprite;
     if (j.result.texture) {
       j.result.texture->setPath(j.path);
       sprite = spriteOf(j.result.texture, j.result.nativeSize, j.path);
     } else {
-      missing("picture", j.path, j.result.error);
+      owner_.missing("picture", j.path, j.result.error);
     }
-    sprites_.emplace(j.path, Cached<Sprite>{sprite, ++lookups_});
+    cached.insert_or_assign(
+        j.path, Resources::Cached<Sprite>{sprite, owner_.set_, j.file.extension() == ".svg"});
   }
+  done_ = true;
+}
+
+void Resources::setLoadMode(LoadMode mode) {
+#ifdef PLAYROOM_NO_THREADS
+  mode = LoadMode::MainThread;  // there are no others here
+#endif
+  loadMode_ = mode;
+}
+
+std::unique_ptr<PictureLoad> Resources::startLoad(const std::vector<PictureWant>& wants) {
+  std::unique_ptr<PictureLoad> load(new PictureLoad(*this));
+  PictureLoad::Shared& shared = *load->shared_;
+  shared.cache = cache_;
+  for (const PictureWant& want : wants) {
+    auto queued = std::find_if(shared.jobs.begin(), shared.jobs.end(),
+                               [&](const auto& j) { return j.path == want.path; });
+    if (queued != shared.jobs.end()) {
+      queued->shown = {std::max(queued->shown.x, want.shown.x),
+                       std::max(queued->shown.y, want.shown.y)};
+      if (want.shown.x <= 0 || want.shown.y <= 0) queued->shown = {};  // not known wins
+      continue;
+    }
+    if (auto it = sprites_.find(want.path); it != sprites_.end()) {
+      const auto& sprite = it->second.value;
+      // A miss is reported once; a bitmap has one size; a raster as large stays.
+      if (!sprite || !it->second.vector) continue;
+      const auto [w, h] = svgRasterSize(sprite->nativeSize(), want.shown);
+      if (sprite->texture()->width() >= w && sprite->texture()->height() >= h) continue;
+    }
+    fs::path file = resolve(want.path, {".svg", ".png"});
+    if (!file.empty()) shared.jobs.push_back({want.path, std::move(file), want.shown, {}});
+  }
+  if (shared.jobs.empty()) {
+    load->done_ = true;
+    return load;
+  }
+#ifndef PLAYROOM_NO_THREADS
+  if (loadMode_ == LoadMode::Threads) {
+    const size_t workers = std::min<size_t>(
+        shared.jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    for (size_t k = 0; k < workers; ++k) {
+      try {
+        shared.workers.emplace_back(
+            [&shared] { shared.work(std::chrono::steady_clock::time_point::max()); });
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the rest are decoded on this one
+      }
+    }
+  }
+#endif
+  return load;
+}
+
+void Resources::prefetchSprites(const std::vector<PictureWant>& wants) {
+  startLoad(wants)->finish();
+}
+
+void Resources::prefetchSprites(const std::vector<std::string>& paths) {
+  std::vector<PictureWant> wants;
+  for (const std::string& p : paths) wants.push_back({p, {}});
+  prefetchSprites(wants);
+}
+
+namespace {
+
+// Where an object of a description sits: its rectangle's size and its
+// scale down from the canvas, in reference pixels.
+struct Placement {
+  Vec2 size;
+  Vec2 scale{1, 1};
+  bool rect = false;      // a rectangle: its children size against it
+  bool onCanvas = false;  // under a canvas, where sizes are reference pixels
+};
+
+bool readVec2(const nlohmann::json& j, const char* key, Vec2& out) {
+  if (!j.is_object() || !j.contains(key)) return false;
+  const nlohmann::json& v = j[key];
+  if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return false;
+  out = {v[0].get<float>(), v[1].get<float>()};
+  return true;
+}
+
+}  // namespace
+
+std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& description) {
+  std::vector<PictureWant> wants;
+  auto want = [&](const std::string& path, Vec2 shown) {
+    auto it = std::find_if(wants.begin(), wants.end(),
+                           [&](const PictureWant& w) { return w.path == path; });
+    if (it == wants.end()) {
+      wants.push_back({path, shown});
+    } else if (it->shown.x > 0 && it->shown.y > 0) {
+      it->shown = shown.x > 0 && shown.y > 0
+                      ? Vec2{std::max(it->shown.x, shown.x), std::max(it->shown.y, shown.y)}
+                      : Vec2{};
+    }
+  };
+  std::vector<std::string> walked;              // templates walked as plain values
+  std::vector<std::shared_ptr<Template>> held;  // the templates being walked
+
+  // Any value: every picture in it is one of unknown size. A walk with a
+  // list of its own, not recursion: a template may name another, and that
+  // one a third, so nesting is not bounded by one file's.
+  auto walkValue = [&](const nlohmann::json& root) {
+    std::vector<const nlohmann::json*> todo{&root};
+    while (!todo.empty()) {
+      const nlohmann::json& j = *todo.back();
+      todo.pop_back();
+      if (j.is_string()) {
+        const std::string& v = j.get_ref<const std::string&>();
+        if (v.starts_with("Sprite/")) {
+          want(v, {});
+        } else if (v.starts_with("Prefab/") &&
+                   std::find(walked.begin(), walked.end(), v) == walked.end()) {
+          walked.push_back(v);
+          if (resolve(v, {".json"}).empty()) continue;  // reported when the scene asks for it
+          if (auto t = templ(v)) {
+            todo.push_back(&t->root());
+            held.push_back(std::move(t));
+          }
+        }
+      } else if (j.is_object()) {
+        // A "texture" field is an editable texture, loaded apart from the sprites.
+        size_t first = todo.size();
+        for (const auto& [key, item] : j.items())
+          if (key != "texture") todo.push_back(&item);
+        std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(first), todo.end());
+      } else if (j.is_array()) {
+        size_t first = todo.size();
+        for (const auto& item : j) todo.push_back(&item);
+        std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(first), todo.end());
+      }
+    }
+  };
+
+  // Objects as the scene loader builds them: an object entry naming a
+  // template is that template's root with the entry's keys laid over it
+  // (`layers`, the innermost first), its children and components added.
+  int visits = 0;
+  std::function<void(const nlohmann::json&, const Placement&, std::vector<const nlohmann::json*>&,
+                     int)>
+      walkObject = [&](const nlohmann::json& j, const Placement& parent,
+                       std::vector<const nlohmann::json*>& layers, int depth) {
+        if (!j.is_object()) return;
+        if (++visits > kMaxObjectsPerLoad || depth > kMaxObjectDepth) {
+          walkValue(j);  // the loader stops here; what it built is still counted
+          for (const auto* l : layers) walkValue(*l);
+          return;
+        }
+        if (j.contains("template") && j["template"].is_string()) {
+          const std::string& path = j["template"].get_ref<const std::string&>();
+          std::shared_ptr<Template> t = resolve(path, {".json"}).empty() ? nullptr : templ(path);
+          if (!t) return;  // the loader reports it and builds nothing here
+          held.push_back(t);
+          layers.insert(layers.begin(), &j);
+          walkObject(t->root(), parent, layers, depth + 1);
+          layers.erase(layers.begin());
+          return;
+        }
+        std::vector<const nlohmann::json*> chain{&j};
+        chain.insert(chain.end(), layers.begin(), layers.end());
+        Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, sizeDelta{100, 100}, scale{1, 1};
+        bool rect = false, canvas = false;
+        for (const nlohmann::json* l : chain) {
+          if (l->contains("rect") && (*l)["rect"].is_object()) {
+            const nlohmann::json& r = (*l)["rect"];
+            rect = true;
+            readVec2(r, "anchorMin", anchorMin);
+            readVec2(r, "anchorMax", anchorMax);
+            readVec2(r, "sizeDelta", sizeDelta);
+          }
+          readVec2(*l, "scale", scale);
+          if (l->contains("components") && (*l)["components"].is_array())
+            for (const auto& c : (*l)["components"])
+              canvas = canvas || (c.is_object() && c.value("type", "") == "Canvas");
+        }
+        Placement here;
+        if (canvas) {
+          here = {{1080, 1920}, {1, 1}, true, true};  // fitted to the reference screen
+        } else {
+          Vec2 span = parent.rect ? Vec2{(anchorMax.x - anchorMin.x) * parent.size.x,
+                                         (anchorMax.y - anchorMin.y) * parent.size.y}
+                                  : Vec2{};
+          here.rect = rect;
+          here.size = rect ? sizeDelta + span : Vec2{};
+          here.scale = {parent.scale.x * std::abs(scale.x), parent.scale.y * std::abs(scale.y)};
+          here.onCanvas = parent.onCanvas;
+        }
+        const Vec2 shown{here.size.x * here.scale.x, here.size.y * here.scale.y};
+        const bool sized = here.onCanvas && here.rect && shown.x > 0 && shown.y > 0;
+        for (const nlohmann::json* l : chain) {
+          if (!l->contains("components") || !(*l)["components"].is_array()) continue;
+          for (const auto& c : (*l)["components"]) {
+            if (sized && c.is_object() && c.value("type", "") == "Image" && c.contains("sprite") &&
+                c["sprite"].is_string() &&
+                c["sprite"].get_ref<const std::string&>().starts_with("Sprite/")) {
+              // An image stretches its sprite over its rectangle.
+              want(c["sprite"].get<std::string>(), shown);
+              for (const auto& [key, item] : c.items())
+                if (key != "sprite") walkValue(item);
+            } else {
+              walkValue(c);
+            }
+          }
+        }
+        // Children in the order they are built: the template's, then the entry's.
+        for (auto l = chain.begin(); l != chain.end(); ++l) {
+          if (!(*l)->contains("children") || !(**l)["children"].is_array()) continue;
+          for (const auto& child : (**l)["children"]) {
+            std::vector<const nlohmann::json*> none;
+            walkObject(child, here, none, depth + 1);
+          }
+        }
+      };
+
+  std::vector<const nlohmann::json*> none;
+  const nlohmann::json* objects = &description;
+  if (description.is_object() && description.contains("objects")) objects = &description["objects"];
+  if (objects->is_array()) {
+    for (const auto& o : *objects) walkObject(o, Placement{}, none, 0);
+  } else if (objects->is_object() && !description.contains("objects")) {
+    walkObject(*objects, Placement{}, none, 0);  // a template's root
+  } else {
+    walkValue(*objects);
+  }
+  return wants;
 }
 
 void Resources::prefetchPicturesOf(const nlohmann::json& description) {
-  std::vector<std::string> pictures;
-  std::vector<std::string> templates;  // seen, so a template naming itself ends
-  // A walk with a list of its own, not recursion: a template may name
-  // another, and that one a third, so nesting is not bounded by one file's.
-  std::vector<const nlohmann::json*> todo{&description};
-  std::vector<std::shared_ptr<Template>> held;  // the templates being walked
-  while (!todo.empty()) {
-    const nlohmann::json& j = *todo.back();
-    todo.pop_back();
-    if (j.is_string()) {
-      const std::string& v = j.get_ref<const std::string&>();
-      if (v.starts_with("Sprite/")) {
-        pictures.push_back(v);
-      } else if (v.starts_with("Prefab/") &&
-                 std::find(templates.begin(), templates.end(), v) == templates.end()) {
-        templates.push_back(v);
-        if (resolve(v, {".json"}).empty()) continue;  // reported when the scene asks for it
-        if (auto t = templ(v)) {
-          todo.push_back(&t->root());
-          held.push_back(std::move(t));
-        }
-      }
-    } else if (j.is_object()) {
-      // A "texture" field is an editable texture, loaded apart from the sprites.
-      size_t first = todo.size();
-      for (const auto& [key, item] : j.items())
-        if (key != "texture") todo.push_back(&item);
-      std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(first), todo.end());
-    } else if (j.is_array()) {
-      size_t first = todo.size();
-      for (const auto& item : j) todo.push_back(&item);
-      std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(first), todo.end());
-    }
-  }
-  prefetchSprites(pictures);
+  startPrefetch(description)->finish();
+}
+
+std::unique_ptr<PictureLoad> Resources::startPrefetch(const nlohmann::json& description) {
+  return startLoad(picturesOf(description));
 }
 
 std::shared_ptr<Sprite> Resources::sprite(std::string_view path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) {
-    it->second.lastUse = ++lookups_;
+    it->second.set = set_;
     return it->second.value;
   }
   fs::path file;
   Vec2 native;
   std::shared_ptr<Sprite> result;
   if (auto tex = loadPicture(path, file, native)) result = spriteOf(tex, native, path);
-  sprites_.emplace(std::string(path),
-                   Cached<Sprite>{result, ++lookups_});  // a miss too: logged once
+  sprites_.emplace(std::string(path),  // a miss too: logged once
+                   Cached<Sprite>{result, set_, file.extension() == ".svg"});
   return result;
 }
 
@@ -390,7 +651,7 @@ std::shared_ptr<Texture> Resources::texture(std::string_view path) {
 
 std::shared_ptr<AudioClip> Resources::audio(std::string_view path) {
   if (auto it = clips_.find(path); it != clips_.end()) {
-    it->second.lastUse = ++lookups_;
+    it->second.set = set_;
     return it->second.value;
   }
   std::shared_ptr<AudioClip> clip;
@@ -405,7 +666,7 @@ std::shared_ptr<AudioClip> Resources::audio(std::string_view path) {
       clip.reset();
     }
   }
-  clips_.emplace(std::string(path), Cached<AudioClip>{clip, ++lookups_});
+  clips_.emplace(std::string(path), Cached<AudioClip>{clip, set_});
   return clip;
 }
 
@@ -523,10 +784,12 @@ void Resources::trim(size_t keepUnusedBytes) {
   drop(textures_);
   drop(templates_);
 
-  // The unused pictures and sounds, most recently asked for first, kept
-  // while they fit in the budget. A miss (null) stays, so it is logged once.
+  // The unused pictures and sounds by the scene that last asked for them,
+  // the latest scene's first, each scene's kept whole or dropped whole:
+  // half a scene's pictures would still leave its visit to decode the rest.
+  // A miss (null) stays, so it is logged once.
   struct Unused {
-    unsigned long long lastUse;
+    unsigned set;
     size_t bytes;
     std::function<void()> erase;
   };
@@ -538,26 +801,27 @@ void Resources::trim(size_t keepUnusedBytes) {
     // A texture shared with a live sprite costs nothing more to keep.
     size_t bytes =
         tex && tex.use_count() == 1 ? size_t(tex->width()) * size_t(tex->height()) * 4 : 0;
-    unused.push_back({it->second.lastUse, bytes, [this, it] { sprites_.erase(it); }});
+    unused.push_back({it->second.set, bytes, [this, it] { sprites_.erase(it); }});
   }
   for (auto it = clips_.begin(); it != clips_.end(); ++it) {
     const auto& clip = it->second.value;
     if (!clip || clip.use_count() != 1) continue;
     // Decoded as 16-bit stereo at 44.1 kHz.
     size_t bytes = static_cast<size_t>(std::max(0.f, clip->length()) * 44100.f * 4.f);
-    unused.push_back({it->second.lastUse, bytes, [this, it] { clips_.erase(it); }});
+    unused.push_back({it->second.set, bytes, [this, it] { clips_.erase(it); }});
   }
-  std::sort(unused.begin(), unused.end(),
-            [](const Unused& a, const Unused& b) { return a.lastUse > b.lastUse; });
+  std::map<unsigned, size_t, std::greater<>> setBytes;
+  for (const Unused& u : unused) setBytes[u.set] += u.bytes;
+  std::vector<unsigned> dropped;
   size_t kept = 0;
-  bool full = false;
-  for (Unused& u : unused) {
-    full = full || kept + u.bytes > keepUnusedBytes;
-    if (full)
-      u.erase();
+  for (const auto& [set, bytes] : setBytes) {
+    if (bytes <= keepUnusedBytes - kept)
+      kept += bytes;
     else
-      kept += u.bytes;
+      dropped.push_back(set);  // an older, smaller set may still fit
   }
+  for (Unused& u : unused)
+    if (std::find(dropped.begin(), dropped.end(), u.set) != dropped.end()) u.erase();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // SDL2_image (SVG and PNG) and nlohmann-json (templates).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +21,18 @@
 namespace engine {
 
 class PictureCache;
+class PictureLoad;
+
+// How scene files and pictures are loaded ahead of a scene switch: on
+// worker threads, or a step at a time on the main thread within a frame's
+// time budget (for a platform without threads, where PLAYROOM_NO_THREADS is
+// defined and only that one exists). Tests choose either.
+enum class LoadMode { Threads, MainThread };
+#ifdef PLAYROOM_NO_THREADS
+inline constexpr LoadMode kDefaultLoadMode = LoadMode::MainThread;
+#else
+inline constexpr LoadMode kDefaultLoadMode = LoadMode::Threads;
+#endif
 
 // A sound clip. Its samples are the audio module's business (`data`); the
 // clip itself knows its file and its length in seconds.
@@ -87,15 +100,33 @@ class Resources {
   // "" or "default": a font covering Latin and Chinese: the system's, else the
   // one the app ships (Fonts/default.otf), the only one of a build without fontconfig.
   std::shared_ptr<Font> font(std::string_view path = "");
-  // Decodes the pictures at these paths that are not cached yet, spread
-  // over the machine's cores, so that the sprite() calls of a scene being
-  // built find them ready. A path with no file is left for sprite() to report.
+  // A picture to decode ahead, and the largest size it is shown at in the
+  // 1080 x 1920 reference layout (width, height); {0, 0}: not known.
+  struct PictureWant {
+    std::string path;
+    Vec2 shown;
+  };
+  // Decodes the pictures at these paths that are not cached yet (or cached
+  // smaller than now wanted), spread over the machine's cores, so that the
+  // sprite() calls of a scene being built find them ready. A path with no
+  // file is left for sprite() to report.
   void prefetchSprites(const std::vector<std::string>& paths);
-  // Prefetches every picture a scene or template description names
-  // ("Sprite/..." values, except those of "texture" fields, which are
-  // editable textures), those of the templates it names ("Prefab/...")
-  // included. Called before a scene is built.
+  void prefetchSprites(const std::vector<PictureWant>& wants);
+  // Every picture a scene or template description names ("Sprite/..."
+  // values, except those of "texture" fields, which are editable textures),
+  // those of the templates it names ("Prefab/...") included, each with the
+  // largest size an image of the description shows it at (rectangles and
+  // scales down from the canvas). A picture also named where no size can be
+  // told (a component's field, an object off the canvas) is not known.
+  std::vector<PictureWant> picturesOf(const nlohmann::json& description);
+  // picturesOf, then prefetchSprites: at once, or a step at a time (see
+  // PictureLoad). Called before a scene is built.
   void prefetchPicturesOf(const nlohmann::json& description);
+  std::unique_ptr<PictureLoad> startPrefetch(const nlohmann::json& description);
+
+  // Threads by default (see LoadMode).
+  void setLoadMode(LoadMode mode);
+  LoadMode loadMode() const { return loadMode_; }
 
   // The file for a resource path with one of the extensions, or empty. A
   // path that is absolute or climbs out of the assets folder is refused.
@@ -108,31 +139,49 @@ class Resources {
   void setPictureCacheDir(const std::filesystem::path& dir);
 
   void setAudioClipLoader(AudioClipLoader loader) { audioLoader_ = std::move(loader); }
+  // Starts the next scene's set: the pictures and sounds asked for from now
+  // on belong to it, until the next set starts (each belongs to the set
+  // that last asked for it). Called when a scene's load starts.
+  void beginSet() { ++set_; }
   // Drops cached resources nothing else holds (called at scene loads),
-  // except the pictures and sounds asked for most recently, up to
-  // `keepUnusedBytes` of their decoded data: a child goes back and forth
-  // between the title, the menu and a few games, and decoding pictures again
-  // is most of what a scene's load costs. Editable textures and templates
-  // are always dropped, so a scene never sees another visit's edits.
+  // except the pictures and sounds of the scenes visited most recently, up
+  // to `keepUnusedBytes` of their decoded data, each scene's set kept or
+  // dropped whole: a child goes back and forth between the title, the menu
+  // and a few games, and decoding pictures again is most of what a scene's
+  // load costs. Editable textures and templates are always dropped, so a
+  // scene never sees another visit's edits.
   void trim(size_t keepUnusedBytes = kKeepUnusedBytes);
   static constexpr size_t kKeepUnusedBytes = size_t{40} << 20;
-  // SVG pictures are rendered so that their longer side has at least this
-  // many pixels, so small emoji stay sharp when scaled up; larger ones are
-  // rendered at the size they declare.
+  // An SVG picture whose shown size is not known is rendered so that its
+  // longer side has at least this many pixels, so small emoji stay sharp
+  // when scaled up; larger ones are rendered at the size they declare.
   static constexpr int kMinSvgRaster = 384;
+  // One whose shown size is known is rendered at that size, rounded up to
+  // a multiple of kSvgRasterStep (a little room for a bounce, and one raster
+  // for nearby sizes), never below the size it declares (code may show it
+  // at that size) nor, for the growing, past kMaxSvgRaster.
+  static constexpr int kSvgRasterStep = 64;
+  static constexpr int kMaxSvgRaster = 2560;
+  static constexpr int kMaxSvgSide = 16384;  // whatever the file declares
+  // The raster of an SVG declaring `native`, shown at most at `shown`
+  // ({0, 0}: not known).
+  static std::pair<int, int> svgRasterSize(Vec2 native, Vec2 shown);
 
  private:
+  friend class PictureLoad;
   std::shared_ptr<Texture> loadPicture(std::string_view path, std::filesystem::path& file,
                                        Vec2& nativeSize);
   void missing(std::string_view kind, std::string_view path, std::string_view what);
+  std::unique_ptr<PictureLoad> startLoad(const std::vector<PictureWant>& wants);
 
   std::filesystem::path dir_;
   template <typename T>
   struct Cached {
     std::shared_ptr<T> value;
-    unsigned long long lastUse = 0;  // the lookup count when last asked for
+    unsigned set = 0;     // the scene's set that last asked for it (see beginSet)
+    bool vector = false;  // an SVG, which can be rasterized larger
   };
-  unsigned long long lookups_ = 0;
+  unsigned set_ = 0;
   std::map<std::string, Cached<Sprite>, std::less<>> sprites_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
   std::map<std::string, Cached<AudioClip>, std::less<>> clips_;
@@ -140,6 +189,36 @@ class Resources {
   std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts_;
   AudioClipLoader audioLoader_;
   std::shared_ptr<const PictureCache> cache_;
+  LoadMode loadMode_ = kDefaultLoadMode;
+};
+
+// A scene's pictures being decoded ahead of its switch. Made by
+// Resources::startPrefetch; puts each picture in its resources' cache.
+class PictureLoad {
+ public:
+  ~PictureLoad();  // stops the workers; a picture one is decoding is finished first
+  PictureLoad(const PictureLoad&) = delete;
+  PictureLoad& operator=(const PictureLoad&) = delete;
+
+  // Moves the load on and returns whether every picture is in the cache:
+  // on the main thread, decodes pictures one at a time while `budget` lasts
+  // (at least one a call); with workers, takes what they have finished.
+  bool advance(std::chrono::nanoseconds budget);
+  // Finishes now, the calling thread helping the workers.
+  void finish();
+  bool done() const { return done_; }
+  size_t pictures() const;
+
+ private:
+  friend class Resources;
+  struct Shared;
+  explicit PictureLoad(Resources& owner);
+  void decodeOnThisThread(std::chrono::nanoseconds budget);
+  void install();
+
+  Resources& owner_;
+  std::unique_ptr<Shared> shared_;  // the jobs and the workers
+  bool done_ = false;
 };
 
 // A PNG or JPEG picture from its bytes (say, downloaded), or null with

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -55,14 +56,52 @@ TEST_F(ResourcesTest, UnusedPicturesStayForTheNextVisitWhileTheyFit) {
   EXPECT_TRUE(a.expired()) << "with no budget every unused picture goes";
 }
 
-TEST_F(ResourcesTest, OverTheBudgetTheLeastRecentlyUsedGoFirst) {
-  const size_t one = bytesOf("Sprite/a");
-  auto a = visit("Sprite/a"), b = visit("Sprite/b"), c = visit("Sprite/c");
-  visit("Sprite/a");  // asked for again: now the most recent
-  resources().trim(2 * one);
-  EXPECT_FALSE(a.expired());
-  EXPECT_FALSE(c.expired());
-  EXPECT_TRUE(b.expired()) << "the oldest picture is the one that does not fit";
+// Over the budget, a scene's pictures are kept or dropped together, the
+// latest scene's first: a warm return to the menu finds its background,
+// the first picture the menu asked for, as well as its icons.
+TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
+  for (const char* name : {"menu/bg", "menu/icon", "game/a", "title/logo"})
+    dir.write(std::string("Sprite/") + name + ".svg", kSquare);
+  dir.write("Sprite/menu/bg.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" )"
+                                  R"(height="800"><rect width="800" height="800"/></svg>)");
+  const size_t one = bytesOf("Sprite/game/a");  // each small picture's raster
+  const size_t menu = bytesOf("Sprite/menu/bg") + one;
+  resources().trim(0);
+  struct Case {
+    const char* what;
+    size_t budget;
+    bool title, menu;
+  };
+  const Case cases[] = {
+      {"room for every scene", 10 * menu, true, true},
+      {"room for the menu alone", menu, false, true},
+      {"a byte short of the menu: the older, smaller title fits", menu - 1, true, false},
+      {"no room", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resources().beginSet();
+    auto logo = visit("Sprite/title/logo");
+    resources().beginSet();
+    auto bg = visit("Sprite/menu/bg"), icon = visit("Sprite/menu/icon");
+    resources().beginSet();
+    auto held = resources().sprite("Sprite/game/a");  // the game being played
+    resources().trim(c.budget);
+    EXPECT_EQ(!logo.expired(), c.title);
+    EXPECT_EQ(!bg.expired(), c.menu);
+    EXPECT_EQ(!icon.expired(), c.menu) << "the menu's set goes whole or stays whole";
+    held.reset();
+    resources().trim(0);
+  }
+  // A picture asked for again by a later scene moves to that scene's set.
+  resources().beginSet();
+  auto shared = visit("Sprite/title/logo");
+  auto bg = visit("Sprite/menu/bg");
+  resources().beginSet();
+  visit("Sprite/title/logo");
+  resources().trim(one);
+  EXPECT_FALSE(shared.expired());
+  EXPECT_TRUE(bg.expired());
 }
 
 TEST_F(ResourcesTest, PicturesInUseCostNothingAndEditableThingsAlwaysGo) {
@@ -174,6 +213,121 @@ TEST_F(ResourcesTest, SvgPicturesGrowToTheMinimumAndLargerOnesKeepTheirSize) {
       EXPECT_EQ(s->texture()->height(), c.rasterHeight);
     }
   }
+}
+
+// The raster of an SVG whose shown size is known covers that size, a step
+// rounded up, never below its declared size, and grows no further than the
+// ceiling; not known, it keeps the minimum.
+TEST(SvgRasterSize, CoversTheShownSizeWithinTheFloorAndTheCeiling) {
+  struct Case {
+    const char* what;
+    Vec2 native, shown;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"an icon shown smaller than the minimum", {128, 128}, {165, 165}, 192, 192},
+      {"declared larger than shown", {240, 240}, {220, 220}, 240, 240},
+      {"a wide picture in a square", {200, 100}, {300, 300}, 640, 320},
+      {"a background shown at its size", {1080, 1920}, {1080, 1920}, 1080, 1920},
+      {"a step exactly", {64, 32}, {128, 64}, 128, 64},
+      {"shown past the ceiling", {100, 100}, {5000, 5000}, 2560, 2560},
+      {"declared past the ceiling", {3000, 200}, {300, 20}, 3000, 200},
+      {"not known", {96, 48}, {0, 0}, 384, 192},
+      {"half known", {96, 48}, {500, 0}, 384, 192},
+      {"declared past any screen", {1e30f, 5}, {0, 0}, Resources::kMaxSvgSide, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto [w, h] = Resources::svgRasterSize(c.native, c.shown);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+  }
+}
+
+// The size a description shows each picture at: rectangles sized against
+// their parents from the canvas down, scales multiplied, a template's root
+// under the keys of the entry that names it; a picture also named where no
+// size can be told is not known.
+TEST_F(ResourcesTest, APicturesShownSizeComesFromTheRectanglesAndScalesAboveIt) {
+  dir.write("Prefab/card.json", R"({"object": {"name": "card", "rect": {"sizeDelta": [50, 60]},
+      "components": [{"type": "Image", "sprite": "Sprite/card"}],
+      "children": [{"name": "face", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                    "sizeDelta": [-10, -10]},
+                    "components": [{"type": "Image", "sprite": "Sprite/face"}]}]}})");
+  auto scene = nlohmann::json::parse(R"([
+    {"name": "Canvas", "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Canvas"}],
+     "children": [
+       {"name": "bg", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        "components": [{"type": "Image", "sprite": "Sprite/bg"}]},
+       {"name": "half", "scale": [0.5, -2, 1],
+        "rect": {"anchorMin": [0, 0], "anchorMax": [0.5, 0.5], "sizeDelta": [0, 0]},
+        "children": [
+          {"name": "icon", "rect": {"sizeDelta": [100, 40]},
+           "components": [{"type": "Image", "sprite": "Sprite/icon"}]},
+          {"name": "twice", "rect": {"sizeDelta": [300, 10]},
+           "components": [{"type": "Image", "sprite": "Sprite/icon"}]}]},
+       {"name": "big card", "template": "Prefab/card", "rect": {"sizeDelta": [200, 100]}},
+       {"name": "card", "template": "Prefab/card", "scale": [2, 2, 1]},
+       {"name": "swapped", "rect": {"sizeDelta": [80, 80]},
+        "components": [{"type": "Image", "sprite": "Sprite/mood"},
+                       {"type": "Thing", "other": "Sprite/mood"}]},
+       {"name": "default size", "rect": {},
+        "components": [{"type": "Image", "sprite": "Sprite/plain"}]},
+       {"name": "no rect", "components": [{"type": "Image", "sprite": "Sprite/loose"}]}]},
+    {"name": "off the canvas", "rect": {"sizeDelta": [80, 80]},
+     "components": [{"type": "Image", "sprite": "Sprite/world"}]}
+  ])");
+  std::map<std::string, Vec2> shown;
+  for (const auto& w : resources().picturesOf(scene)) {
+    EXPECT_FALSE(shown.contains(w.path)) << w.path << " is listed once";
+    shown[w.path] = w.shown;
+  }
+  const std::pair<const char*, Vec2> expected[] = {
+      {"Sprite/bg", {1080, 1920}},
+      {"Sprite/icon", {150, 80}},   // both images, each way the
+                                    // larger: 300 x 0.5, 40 x 2
+      {"Sprite/card", {200, 120}},  // 200 x 100 laid over the template's, or 50 x 60 at twice
+      {"Sprite/face", {190, 100}},  // 10 short of the card, or of the card at twice
+      {"Sprite/mood", {0, 0}},      // a component may show it at any size
+      {"Sprite/plain", {100, 100}},
+      {"Sprite/loose", {0, 0}},
+      {"Sprite/world", {0, 0}},
+  };
+  EXPECT_EQ(shown.size(), std::size(expected));
+  for (const auto& [path, size] : expected) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(shown.contains(path));
+    EXPECT_EQ(shown[path], size);
+  }
+}
+
+// Decoded ahead of a scene, a picture shown small is rasterized small; a
+// later scene showing it larger gets a larger raster, and one showing it
+// smaller keeps the larger one it finds.
+TEST_F(ResourcesTest, APictureShownSmallIsRasterizedSmallAndGrowsWhenShownLarger) {
+  dir.write("Sprite/emoji.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+                                R"(<circle cx="16" cy="16" r="16" fill="#f80"/></svg>)");
+  auto sceneShowing = [](int side) {
+    return nlohmann::json::parse(fmt::format(
+        R"([{{"name": "Canvas", "components": [{{"type": "Canvas"}}], "children": [
+              {{"name": "e", "rect": {{"sizeDelta": [{0}, {0}]}},
+                "components": [{{"type": "Image", "sprite": "Sprite/emoji"}}]}}]}}])",
+        side));
+  };
+  struct Step {
+    int shownAt, raster;
+  };
+  for (Step step : {Step{100, 128}, Step{700, 704}, Step{100, 704}}) {
+    SCOPED_TRACE(step.shownAt);
+    resources().prefetchPicturesOf(sceneShowing(step.shownAt));
+    auto s = resources().sprite("Sprite/emoji");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->texture()->width(), step.raster);
+    EXPECT_EQ(s->nativeSize(), Vec2(32, 32)) << "the layout size does not change with the raster";
+  }
+  resources().trim(0);
+  EXPECT_EQ(resources().sprite("Sprite/emoji")->texture()->width(), Resources::kMinSvgRaster)
+      << "asked for without a size: the usual minimum";
 }
 
 // A root element whose size attributes are not numbers, or numbers past

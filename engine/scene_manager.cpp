@@ -15,11 +15,23 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+struct SceneManager::Staged {
+  Parsed parsed;
+  std::unique_ptr<PictureLoad> pictures;  // null: nothing to decode ahead
+};
+
 SceneManager::SceneManager(World& world, fs::path assetsDir)
     : world_(world), dir_(std::move(assetsDir)) {}
 
 SceneManager::~SceneManager() {
   if (async_.valid()) async_.wait();
+}
+
+void SceneManager::setLoadMode(LoadMode mode) {
+#ifdef PLAYROOM_NO_THREADS
+  mode = LoadMode::MainThread;  // there are no others here
+#endif
+  loadMode_ = mode;
 }
 
 fs::path SceneManager::fileOf(const std::string& name) const {
@@ -39,6 +51,10 @@ void SceneManager::load(const std::string& name) {
 }
 
 void SceneManager::loadAsync(const std::string& name) {
+  if (loadMode_ == LoadMode::MainThread) {
+    load(name);  // parsed at the scene-switch step, on this thread
+    return;
+  }
   if (async_.valid()) {
     // The worker cannot be stopped; its scene is dropped and this one loads
     // at the first scene-switch step after the worker is done.
@@ -47,8 +63,11 @@ void SceneManager::loadAsync(const std::string& name) {
     return;
   }
   pending_.reset();
+  staged_.reset();
   fs::path file = fileOf(name);
+#ifndef PLAYROOM_NO_THREADS
   async_ = std::async(std::launch::async, [name, file] { return readAndParse(name, file); });
+#endif
 }
 
 SceneManager::Parsed SceneManager::readAndParse(const std::string& name, const fs::path& file) {
@@ -80,7 +99,6 @@ bool SceneManager::switchTo(Parsed parsed) {
   std::vector<std::string> errors;
   std::string file = fileOf(parsed.name).string();
   const Json& objects = (*parsed.doc)["objects"];
-  if (beforeBuild) beforeBuild(objects);
   if (!buildObjects(world_, objects, file, staging, roots, errors)) {
     for (auto& e : errors) logError("scene not loaded: {}", e);
     world_.releaseStaging(*staging);
@@ -111,10 +129,25 @@ bool SceneManager::switchTo(Parsed parsed) {
   return true;
 }
 
+void SceneManager::stage(Parsed parsed) {
+  staged_.reset();
+  if (!parsed.errors.empty()) {
+    for (auto& e : parsed.errors) logError("scene not loaded: {}", e);
+    return;
+  }
+  staged_ = std::make_unique<Staged>();
+  if (preparePictures) staged_->pictures = preparePictures((*parsed.doc)["objects"]);
+  staged_->parsed = std::move(parsed);
+}
+
 bool SceneManager::loadNow(const std::string& name) {
   pending_.reset();
   if (async_.valid()) asyncDropped_ = true;
-  return switchTo(readAndParse(name, fileOf(name)));
+  stage(readAndParse(name, fileOf(name)));
+  if (!staged_) return false;
+  std::unique_ptr<Staged> s = std::move(staged_);
+  if (s->pictures) s->pictures->finish();
+  return switchTo(std::move(s->parsed));
 }
 
 int SceneManager::addSwitchHook(std::function<void(const std::string&, const std::string&)> hook) {
@@ -130,14 +163,23 @@ bool SceneManager::applyPending() {
   if (async_.valid() && onGameClock_) async_.wait();
   if (async_.valid() && async_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     Parsed p = async_.get();
-    if (!std::exchange(asyncDropped_, false)) return switchTo(std::move(p));
+    if (!std::exchange(asyncDropped_, false)) stage(std::move(p));
   }
   if (pending_ && !async_.valid()) {
     std::string name = *pending_;
     pending_.reset();
-    return switchTo(readAndParse(name, fileOf(name)));
+    stage(readAndParse(name, fileOf(name)));
   }
-  return false;
+  if (!staged_) return false;
+  // The running scene goes on until the pictures are ready.
+  if (PictureLoad* pictures = staged_->pictures.get()) {
+    if (onGameClock_)
+      pictures->finish();
+    else if (!pictures->advance(stepBudget_))
+      return false;
+  }
+  std::unique_ptr<Staged> s = std::move(staged_);
+  return switchTo(std::move(s->parsed));
 }
 
 }  // namespace engine

@@ -1,14 +1,20 @@
 // Loading scenes by name: "NAME" is assets/Scenes/NAME.json. A load asked
-// for during a frame happens at the next frame's scene-switch step; a
+// for during a frame starts at the next frame's scene-switch step; a
 // background load reads and parses the file on a worker thread while the
-// running scene goes on. Depends on scene_io and world.
+// running scene goes on. Once parsed, the scene's pictures are decoded ahead
+// (on worker threads, or on the main thread a little each frame) while the
+// running scene keeps updating and drawing, and the switch comes at the
+// first scene-switch step that finds them ready. Depends on scene_io,
+// resources and world.
 //
-// A background load finishes by the wall clock, so the frame it switches in
-// depends on the machine. A run that must repeat (headless) puts background
+// Such a load finishes by the wall clock, so the frame it switches in
+// depends on the machine. A run that must repeat (headless, tests) puts
 // loads on the game clock: the first scene-switch step after the request
-// waits for the worker, so the same input switches in the same frame.
+// waits for the file and the pictures, so the same input switches in the
+// same frame.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "engine/registry.h"
+#include "engine/resources.h"
 
 namespace engine {
 
@@ -30,16 +37,24 @@ class SceneManager {
 
   bool exists(const std::string& name) const;
   std::filesystem::path fileOf(const std::string& name) const;
-  // Of all requests (load, loadAsync, loadNow) the latest wins: a background
-  // load still under way when a later one is asked for is dropped when ready.
-  // Loads at the next scene-switch step (the last request of a frame wins).
+  // Of all requests (load, loadAsync, loadNow) the latest wins: a load still
+  // under way when a later one is asked for is dropped.
+  // Loads from the next scene-switch step (the last request of a frame wins).
   void load(const std::string& name);
-  // Parses in the background; switches at the first scene-switch step after
-  // the file is ready. The running scene goes on meanwhile.
+  // Parses in the background (with LoadMode::MainThread, at the next
+  // scene-switch step, as load does). The running scene goes on meanwhile.
   void loadAsync(const std::string& name);
-  // On the game clock (see the banner); off by default, on in headless runs.
+  // On the game clock (see the banner); on by default, off in a window.
   void setBackgroundLoadsOnGameClock(bool on) { onGameClock_ = on; }
-  bool loading() const { return pending_.has_value() || (async_.valid() && !asyncDropped_); }
+  // Threads, or a step at a time on the main thread (see LoadMode).
+  void setLoadMode(LoadMode mode);
+  // What a scene-switch step may spend decoding pictures on the main thread
+  // (one picture at least); off the game clock, with LoadMode::MainThread.
+  void setLoadStepBudget(std::chrono::nanoseconds budget) { stepBudget_ = budget; }
+  static constexpr std::chrono::milliseconds kLoadStepBudget{8};
+  bool loading() const {
+    return pending_.has_value() || (async_.valid() && !asyncDropped_) || staged_ != nullptr;
+  }
   // A background read is under way or its result not yet taken by a
   // scene-switch step (one a later request dropped included).
   bool backgroundBusy() const { return async_.valid(); }
@@ -60,9 +75,9 @@ class SceneManager {
   int addSwitchHook(std::function<void(const std::string& from, const std::string& to)> hook);
   void removeSwitchHook(int id);
 
-  // Called with a parsed scene's objects just before they are built (the
-  // engine decodes the scene's pictures ahead, on all cores).
-  std::function<void(const Json& objects)> beforeBuild;
+  // Starts decoding a parsed scene's pictures ahead of its build (the
+  // engine's resources do); without it a scene is built as soon as parsed.
+  std::function<std::unique_ptr<PictureLoad>(const Json& objects)> preparePictures;
 
  private:
   struct Parsed {
@@ -70,7 +85,10 @@ class SceneManager {
     std::shared_ptr<Json> doc;  // by pointer: the header needs no JSON library
     std::vector<std::string> errors;
   };
+  struct Staged;  // a parsed scene whose pictures are being decoded
   static Parsed readAndParse(const std::string& name, const std::filesystem::path& file);
+  // Logs a broken file and leaves nothing staged, or stages the scene.
+  void stage(Parsed parsed);
   bool switchTo(Parsed parsed);
 
   World& world_;
@@ -79,7 +97,10 @@ class SceneManager {
   std::optional<std::string> pending_;
   std::future<Parsed> async_;
   bool asyncDropped_ = false;  // a later request came; the result is thrown away
-  bool onGameClock_ = false;
+  std::unique_ptr<Staged> staged_;
+  bool onGameClock_ = true;
+  LoadMode loadMode_ = kDefaultLoadMode;
+  std::chrono::nanoseconds stepBudget_ = kLoadStepBudget;
   struct SwitchHook {
     int id;
     std::function<void(const std::string&, const std::string&)> run;

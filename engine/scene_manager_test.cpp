@@ -1,15 +1,20 @@
 // The scene manager's switch step: hooks that run after the old scene's
-// last frame, and background loads on the game clock.
+// last frame, background loads on the game clock, and loads that decode
+// the next scene's pictures while the running one goes on.
 #include "engine/scene_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/testing/temp_dir.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -26,6 +31,18 @@ class Starter : public Component {
   void start() override { started.push_back(object()->name()); }
 };
 ENGINE_REGISTER_COMPONENT(Starter)
+
+// Counts its updates, to tell whether a scene is still running.
+class Ticker : public Component {
+  ENGINE_COMPONENT(Ticker, Component)
+ public:
+  static inline int updates = 0;
+  static void describe(TypeBuilder<Ticker>&) {}
+
+ protected:
+  void update() override { ++updates; }
+};
+ENGINE_REGISTER_COMPONENT(Ticker)
 
 class SceneManagerTest : public ::testing::Test {
  protected:
@@ -116,6 +133,99 @@ TEST_F(SceneManagerTest, OnTheGameClockABackgroundLoadSwitchesAtTheNextFrame) {
     EXPECT_FALSE(scenes().loading());
     EXPECT_EQ(switches, std::vector<std::string>{c.winner});
     scenes().removeSwitchHook(id);
+  }
+}
+
+// Off the game clock a load decodes the next scene's pictures while the
+// running scene goes on updating, and switches once they are all in the
+// cache, with the same hooks; on the main thread, with no time to spare in
+// a frame, that is one picture a frame.
+TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) {
+  constexpr int kPictures = 3;
+  std::string images;
+  for (int i = 0; i < kPictures; ++i) {
+    dir.write(fmt::format("Sprite/p{}.svg", i),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+              R"(<circle cx="16" cy="16" r="16" fill="#08f"/></svg>)");
+    images += fmt::format(R"({}{{"name": "p{}", "rect": {{"sizeDelta": [100, 100]}},
+                             "components": [{{"type": "Image", "sprite": "Sprite/p{}"}}]}})",
+                          i ? "," : "", i, i);
+  }
+  dir.write("Scenes/pictured.json", R"({"objects": [{"name": "Canvas",
+      "components": [{"type": "Canvas"}], "children": [)" +
+                                        images + "]}]}");
+  dir.write("Scenes/ticking.json",
+            R"({"objects": [{"name": "ticking", "components": [{"type": "Ticker"}]}]})");
+  struct Case {
+    const char* how;
+    LoadMode mode;
+    bool async;
+  };
+  const Case cases[] = {
+      {"threads, load", LoadMode::Threads, false},
+      {"threads, loadAsync", LoadMode::Threads, true},
+      {"main thread, load", LoadMode::MainThread, false},
+      {"main thread, loadAsync", LoadMode::MainThread, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    engine->setLoadMode(c.mode);
+    scenes().setBackgroundLoadsOnGameClock(false);
+    scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
+    ASSERT_TRUE(scenes().loadNow("ticking"));
+    engine->resources().trim(0);  // every picture to decode again
+    std::vector<std::string> switches;
+    int id = scenes().addSwitchHook([&](const std::string& from, const std::string& to) {
+      switches.push_back(from + ">" + to);
+    });
+    if (c.async)
+      scenes().loadAsync("pictured");
+    else
+      scenes().load("pictured");
+    if (c.mode == LoadMode::MainThread) {
+      EXPECT_FALSE(scenes().backgroundBusy()) << "no worker reads the file";
+    }
+    int frames = 0;
+    while (scenes().activeName() != "pictured" && frames < 10000) {
+      const int before = Ticker::updates;
+      frame();
+      ++frames;
+      if (scenes().activeName() != "pictured") {
+        ASSERT_EQ(Ticker::updates, before + 1) << "the running scene updates in frame " << frames;
+        ASSERT_TRUE(scenes().loading());
+      }
+    }
+    EXPECT_EQ(switches, std::vector<std::string>{"ticking>pictured"});
+    EXPECT_FALSE(scenes().loading());
+    if (c.mode == LoadMode::MainThread) {
+      EXPECT_EQ(frames, kPictures) << "one picture a frame, the switch in the last one's";
+    }
+    for (int i = 0; i < kPictures; ++i) {
+      Object* o = engine->world().find(fmt::format("Canvas/p{}", i));
+      ASSERT_NE(o, nullptr);
+      auto* image = o->getComponent<Image>();
+      ASSERT_TRUE(image && image->sprite);
+      EXPECT_EQ(image->sprite->texture()->width(), 128) << "rasterized at the size it is shown";
+    }
+    scenes().removeSwitchHook(id);
+  }
+}
+
+// On the game clock, both ways switch in the frame after the request.
+TEST_F(SceneManagerTest, OnTheGameClockEitherLoadModeSwitchesAtTheNextFrame) {
+  dir.write("Sprite/p.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
+  dir.write("Scenes/pictured.json", R"({"objects": [{"name": "Canvas",
+      "components": [{"type": "Canvas"}], "children": [{"name": "p",
+      "components": [{"type": "Image", "sprite": "Sprite/p"}]}]}]})");
+  for (LoadMode mode : {LoadMode::Threads, LoadMode::MainThread}) {
+    engine->setLoadMode(mode);
+    scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
+    ASSERT_TRUE(scenes().loadNow("first"));
+    engine->resources().trim(0);
+    scenes().loadAsync("pictured");
+    frame();
+    EXPECT_EQ(scenes().activeName(), "pictured");
+    EXPECT_FALSE(scenes().loading());
   }
 }
 

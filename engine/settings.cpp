@@ -14,12 +14,14 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/browser_storage.h"
 #include "engine/json_file.h"
 #include "engine/log.h"
 
@@ -79,7 +81,13 @@ bool syncFolder(const fs::path& folder) {
 double readableDouble(float value) {
   std::string text = fmt::format("{}", value);
   double result = value;
+#ifdef __cpp_lib_to_chars
   std::from_chars(text.data(), text.data() + text.size(), result);
+#else
+  // A standard library without floating-point from_chars (the browser
+  // build's): strtod reads the same text, and the C locale is the only one.
+  result = std::strtod(text.c_str(), nullptr);
+#endif
   return result;
 }
 
@@ -342,6 +350,7 @@ bool Settings::save() {
              file_.string(), errnoText());
     return false;
   }
+  keepSavedFiles();
   // What interrupted saves left behind: old enough that no save still under
   // way (another store on the same file) can be writing it.
   const auto stale = fs::file_time_type::clock::now() - std::chrono::hours(1);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/browser_storage.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,6 +66,7 @@ bool savePicturePng(const engine::Texture& texture, const fs::path& file, std::s
     setError(error, "cannot put " + temp.string() + " in place of " + file.string());
     return false;
   }
+  engine::keepSavedFiles();
   return true;
 }
 

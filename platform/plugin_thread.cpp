@@ -4,6 +4,39 @@
 
 namespace plugin {
 
+#ifdef PLAYROOM_NO_THREADS
+
+// A build without threads (the browser's): the jobs run on the main loop,
+// in order, when the stand-in waits for them, so a callback still arrives
+// after the call that made it has returned to the stand-in.
+PluginThread::PluginThread() : thread_(std::this_thread::get_id()) {}
+
+PluginThread::~PluginThread() {
+  runPosted();
+}
+
+void PluginThread::post(std::function<void()> job) {
+  jobs_.push_back(std::move(job));
+}
+
+bool PluginThread::waitIdle(std::chrono::milliseconds) {
+  runPosted();
+  return true;
+}
+
+void PluginThread::runPosted() {
+  if (busy_) return;  // a job that waits runs the rest after it
+  busy_ = true;
+  while (!jobs_.empty()) {
+    std::function<void()> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    job();
+  }
+  busy_ = false;
+}
+
+#else
+
 PluginThread::PluginThread() : thread_([this] { run(); }) {}
 
 PluginThread::~PluginThread() {
@@ -43,5 +76,7 @@ void PluginThread::run() {
     if (jobs_.empty()) idle_.notify_all();
   }
 }
+
+#endif
 
 }  // namespace plugin

@@ -1,7 +1,9 @@
 // The native plugin's own thread: the stand-in hands every callback it makes
 // to the app (consent closed, splash complete, an alert's button) to this
 // worker, so the app receives them off its main thread as it would from the
-// real plugin. Depends on the standard library only.
+// real plugin. In a build without threads (PLAYROOM_NO_THREADS) the jobs run
+// on the main loop instead, when waitIdle is called. Depends on the
+// standard library only.
 #pragma once
 
 #include <chrono>
@@ -28,8 +30,23 @@ class PluginThread {
   // Waits until every job posted so far has run. Returns false when that
   // took longer than `limit` (a job is stuck); the jobs still run later.
   bool waitIdle(std::chrono::milliseconds limit);
-  // The thread's id, so tests can tell where a callback ran.
-  std::thread::id id() const { return thread_.get_id(); }
+  // The thread's id, so tests can tell where a callback ran (the main
+  // loop's without threads).
+#ifdef PLAYROOM_NO_THREADS
+  std::thread::id id() const {
+    return thread_;
+  }
+
+ private:
+  void runPosted();
+
+  std::deque<std::function<void()>> jobs_;
+  bool busy_ = false;  // the posted jobs are being run now
+  std::thread::id thread_;
+#else
+  std::thread::id id() const {
+    return thread_.get_id();
+  }
 
  private:
   void run();
@@ -41,6 +58,7 @@ class PluginThread {
   bool busy_ = false;  // a job is running now
   bool stop_ = false;
   std::thread thread_;  // last: starts once everything above is ready
+#endif
 };
 
 }  // namespace plugin

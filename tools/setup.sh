@@ -15,6 +15,7 @@ packages=(
   xvfb
   python3 python3-fonttools
   desktop-file-utils appstream
+  emscripten dpkg-dev chromium
 )
 
 missing=()

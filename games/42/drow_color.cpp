@@ -270,10 +270,17 @@ bool DrowColor::SavePage() {
     auto copy = std::make_shared<engine::Texture>(s.painted->width(), s.painted->height());
     copy->copyFrom(*s.painted);
     savingPage_ = page;
-    saving_ = std::async(std::launch::async, [copy, file] {
+    auto write = [copy, file] {
       std::string error;
       return savePicturePng(*copy, file, &error) ? std::string() : error;
-    });
+    };
+#ifdef PLAYROOM_NO_THREADS
+    // No thread to write on: the page is written now.
+    saving_ = std::async(std::launch::deferred, write);
+    saving_.wait();
+#else
+    saving_ = std::async(std::launch::async, write);
+#endif
     settings.setString(dayKey(name), e.localDate());
     s.unsaved = false;
   }
