@@ -792,16 +792,28 @@ void Resources::trim(size_t keepUnusedBytes) {
   }
   std::map<unsigned, size_t, std::greater<>> setBytes;
   for (const Unused& u : unused) setBytes[u.set] += u.bytes;
-  std::vector<unsigned> dropped;
   size_t kept = 0;
   for (const auto& [set, bytes] : setBytes) {
-    if (bytes <= keepUnusedBytes - kept)
+    if (bytes <= keepUnusedBytes - kept) {
       kept += bytes;
-    else
-      dropped.push_back(set);  // an older, smaller set may still fit
+      continue;
+    }
+    // Dropped whole (an older, smaller set may still fit), unless it could
+    // never fit: then it keeps what fits of it, its largest pictures first,
+    // as those take the longest to decode again.
+    std::vector<Unused*> members;
+    for (Unused& u : unused)
+      if (u.set == set) members.push_back(&u);
+    const bool oversized = bytes > keepUnusedBytes;
+    std::sort(members.begin(), members.end(),
+              [](const Unused* a, const Unused* b) { return a->bytes > b->bytes; });
+    for (Unused* u : members) {
+      if (oversized && u->bytes <= keepUnusedBytes - kept)
+        kept += u->bytes;
+      else
+        u->erase();
+    }
   }
-  for (Unused& u : unused)
-    if (std::find(dropped.begin(), dropped.end(), u.set) != dropped.end()) u.erase();
 }
 
 }  // namespace engine

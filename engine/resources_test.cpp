@@ -57,9 +57,10 @@ TEST_F(ResourcesTest, UnusedPicturesStayForTheNextVisitWhileTheyFit) {
 
 // Over the budget, a scene's pictures are kept or dropped together, the
 // latest scene's first: a warm return to the menu finds its background,
-// the first picture the menu asked for, as well as its icons.
+// the first picture the menu asked for, as well as its icons. A scene whose
+// pictures could never fit keeps its largest.
 TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
-  for (const char* name : {"menu/bg", "menu/icon", "game/a", "title/logo"})
+  for (const char* name : {"menu/bg", "menu/icon", "game/a", "title/logo", "other/x"})
     dir.write(std::string("Sprite/") + name + ".svg", kSquare);
   dir.write("Sprite/menu/bg.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" )"
                                   R"(height="800"><rect width="800" height="800"/></svg>)");
@@ -69,13 +70,17 @@ TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
   struct Case {
     const char* what;
     size_t budget;
-    bool title, menu;
+    bool visitOther;  // a scene between the menu and the game
+    bool other, title, bg, icon;
   };
   const Case cases[] = {
-      {"room for every scene", 10 * menu, true, true},
-      {"room for the menu alone", menu, false, true},
-      {"a byte short of the menu: the older, smaller title fits", menu - 1, true, false},
-      {"no room", 0, false, false},
+      {"room for every scene", 10 * menu, true, true, true, true, true},
+      {"room for the latest two", menu + one, true, true, false, true, true},
+      {"the menu a byte short: dropped whole, the older title fits", menu + one - 1, true, true,
+       true, false, false},
+      {"the menu alone over the budget: its background stays", menu - 1, false, false, false, true,
+       false},
+      {"no room", 0, true, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,11 +89,14 @@ TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
     resources().beginSet();
     auto bg = visit("Sprite/menu/bg"), icon = visit("Sprite/menu/icon");
     resources().beginSet();
+    auto other = c.visitOther ? visit("Sprite/other/x") : std::weak_ptr<Sprite>();
+    resources().beginSet();
     auto held = resources().sprite("Sprite/game/a");  // the game being played
     resources().trim(c.budget);
+    EXPECT_EQ(!other.expired(), c.other);
     EXPECT_EQ(!logo.expired(), c.title);
-    EXPECT_EQ(!bg.expired(), c.menu);
-    EXPECT_EQ(!icon.expired(), c.menu) << "the menu's set goes whole or stays whole";
+    EXPECT_EQ(!bg.expired(), c.bg);
+    EXPECT_EQ(!icon.expired(), c.icon);
     held.reset();
     resources().trim(0);
   }
