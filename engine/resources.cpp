@@ -185,7 +185,7 @@ Decoded decodePicture(const fs::path& file, const PictureCache* cache, Vec2 show
         d.error = file.string() + ": " + SDL_GetError();
         return d;
       }
-      cache->store(bytes, *d.texture);
+      cache->store(bytes, *d.texture, w, h);  // found again by the size asked for
       return d;
     }
   } else {
@@ -414,8 +414,9 @@ std::unique_ptr<PictureLoad> Resources::startLoad(const std::vector<PictureWant>
       const auto& sprite = it->second.value;
       // A miss is reported once; a bitmap has one size; a raster as large stays.
       if (!sprite || !it->second.vector) continue;
+      // (The rasterizer may make a side a pixel shorter than asked for.)
       const auto [w, h] = svgRasterSize(sprite->nativeSize(), want.shown);
-      if (sprite->texture()->width() >= w && sprite->texture()->height() >= h) continue;
+      if (sprite->texture()->width() + 1 >= w && sprite->texture()->height() + 1 >= h) continue;
     }
     fs::path file = resolve(want.path, {".svg", ".png"});
     if (!file.empty()) shared.jobs.push_back({want.path, std::move(file), want.shown, {}});
