@@ -316,6 +316,7 @@ struct PictureLoad::Shared {
   std::atomic<size_t> finished{0};  // jobs decoded
   std::atomic<bool> stop{false};
   std::vector<std::thread> workers;
+  bool dropped = false;  // ended before every job was done
 
   // Takes jobs until none are left (or the load is dropped, or the budget
   // is spent); false once there is nothing more to take.
@@ -336,6 +337,13 @@ PictureLoad::PictureLoad(Resources& owner) : owner_(owner), shared_(std::make_un
 PictureLoad::~PictureLoad() {
   shared_->stop = true;
   for (std::thread& t : shared_->workers) t.join();
+  shared_->workers.clear();
+  // Dropped before the end (a later load came): what was decoded is kept,
+  // so asking for the same scene again does not decode it twice.
+  if (!done_) {
+    shared_->dropped = true;
+    install();
+  }
 }
 
 size_t PictureLoad::pictures() const {
@@ -369,6 +377,7 @@ void PictureLoad::install() {
   for (std::thread& t : shared_->workers) t.join();  // all done: they are ending
   shared_->workers.clear();
   for (Shared::Job& j : shared_->jobs) {
+    if (shared_->dropped && !j.result.texture) continue;  // not decoded, or to report later
     auto& cached = owner_.sprites_;
     if (auto it = cached.find(j.path); it != cached.end()) {
       // Asked for meanwhile: a failure now or a raster as large leaves it.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -335,6 +336,30 @@ TEST_F(ResourcesTest, APictureShownSmallIsRasterizedSmallAndGrowsWhenShownLarger
   resources().trim(0);
   EXPECT_EQ(resources().sprite("Sprite/emoji")->texture()->width(), Resources::kMinSvgRaster)
       << "asked for without a size: the usual minimum";
+}
+
+// A load dropped before its end (a later one came, in a window) keeps the
+// pictures it decoded, so asking for the scene again does not decode them
+// twice; on the main thread a step with no time to spare decodes one.
+TEST_F(ResourcesTest, ALoadDroppedHalfwayKeepsThePicturesItDecoded) {
+  resources().setLoadMode(LoadMode::MainThread);
+  auto scene = nlohmann::json::parse(
+      R"([{"name": "x", "components": [{"type": "Thing", "frames": ["Sprite/a", "Sprite/b",
+          "Sprite/c"]}]}])");
+  {
+    auto load = resources().startPrefetch(scene);
+    ASSERT_EQ(load->pictures(), 3u);
+    EXPECT_FALSE(load->advance(std::chrono::nanoseconds(0)));
+    EXPECT_FALSE(load->done());
+  }
+  for (const char* name : {"a", "b", "c"})
+    std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
+  resetLogOnce();
+  ScopedLogSink quiet([](LogLevel, std::string_view) {});
+  int kept = 0;
+  for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"})
+    kept += resources().sprite(path) ? 1 : 0;
+  EXPECT_EQ(kept, 1);
 }
 
 // A root element whose size attributes are not numbers, or numbers past
