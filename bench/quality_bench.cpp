@@ -130,6 +130,7 @@ void visitScene(benchmark::State& state, const std::string& scene, Visit visit) 
   }
   const bool window = visit == Visit::window || visit == Visit::firstWindow;
   scenes.setBackgroundLoadsOnGameClock(!window);
+  scenes.setPicturesDecodedOverFrames(window);
   double slowest = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
