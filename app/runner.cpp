@@ -206,7 +206,8 @@ int runHeadless(const Options& o) {
   engine.setLinkOpener(
       [](const std::string&) { return true; });  // recorded in the events file only
   engine::installAudio(engine, /*muted=*/true);
-  // Loads finish on the game clock (the default), so a run repeats exactly.
+  // Background loads finish on the game clock, so a run repeats exactly.
+  engine.scenes().setBackgroundLoadsOnGameClock(true);
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
 
@@ -411,7 +412,7 @@ int WindowRun::start() {
 #endif
   engine::installAudio(engine, /*muted=*/o.mute);
   // The screen keeps moving while the next scene's pictures are decoded.
-  engine.scenes().setBackgroundLoadsOnGameClock(false);
+  engine.scenes().setPicturesDecodedOverFrames(true);
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
   s_->renderer = std::make_unique<engine::Renderer>(win.renderer);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -104,7 +105,12 @@ void playScene(benchmark::State& state, const std::string& scene) {
 // as when a child comes back to a scene seen a moment ago.
 // Cached: cold, on a later launch, with the rasters an earlier one kept on
 // disk (the first visit, untimed, keeps them).
-enum class Visit { cold, cached, warm };
+// Window: cached, off the game clock as in a window: the pictures are read
+// on worker threads while the title goes on, frames paced at 60 a second,
+// and the frames until the switch are timed one by one ("slowest_ms", the
+// longest of them, the switch frame included; "frames", how many the load
+// took). First window: the same on a first launch, with nothing on disk.
+enum class Visit { cold, cached, warm, window, firstWindow };
 
 void visitScene(benchmark::State& state, const std::string& scene, Visit visit) {
   static monkey::MediaLibraries media;
@@ -116,12 +122,16 @@ void visitScene(benchmark::State& state, const std::string& scene, Visit visit) 
   engine::SceneManager& scenes = engine->scenes();
   const std::string from = scene == "Start" ? "MenuGame" : "Start";
   std::unique_ptr<engine::testing::TempDir> cacheDir;
-  if (visit == Visit::cached) {
+  if (visit == Visit::cached || visit == Visit::window) {
     cacheDir = std::make_unique<engine::testing::TempDir>();
     engine->resources().setPictureCacheDir(cacheDir->path());
     scenes.loadNow(scene);
     engine->frame(1 / 60.f);
   }
+  const bool window = visit == Visit::window || visit == Visit::firstWindow;
+  scenes.setBackgroundLoadsOnGameClock(!window);
+  scenes.setPicturesDecodedOverFrames(window);
+  double slowest = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     scenes.loadNow(from);
@@ -129,7 +139,19 @@ void visitScene(benchmark::State& state, const std::string& scene, Visit visit) 
     if (visit != Visit::warm) engine->resources().trim(0);
     state.ResumeTiming();
     scenes.load(scene);
-    engine->frame(1 / 60.f);
+    for (int n = 0; n < 10000 && (n == 0 || scenes.activeName() != scene); ++n) {
+      const auto start = std::chrono::steady_clock::now();
+      engine->frame(1 / 60.f);
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      slowest = std::max(slowest, took.count());
+      ++frames;
+      if (window) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+    }
+  }
+  if (window) {
+    state.counters["slowest_ms"] = slowest;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
   }
   if (scenes.activeName() != scene) state.SkipWithError("the scene does not load");
   engine.reset();
@@ -143,7 +165,9 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     for (auto [visit, name] : {std::pair{Visit::cold, "BM_SceneVisitCold/"},
                                std::pair{Visit::cached, "BM_SceneVisitCached/"},
-                               std::pair{Visit::warm, "BM_SceneVisitWarm/"}})
+                               std::pair{Visit::warm, "BM_SceneVisitWarm/"},
+                               std::pair{Visit::window, "BM_SceneVisitWindow/"},
+                               std::pair{Visit::firstWindow, "BM_SceneVisitFirstWindow/"}})
       benchmark::RegisterBenchmark((name + scene).c_str(), visitScene, scene, visit)
           ->Iterations(10)
           ->Unit(benchmark::kMillisecond);

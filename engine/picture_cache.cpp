@@ -61,9 +61,14 @@ std::shared_ptr<Texture> PictureCache::find(std::string_view bytes, int width, i
   if (!in) return nullptr;
   Header h, expected;
   in.read(reinterpret_cast<char*>(&h), sizeof h);
-  if (!in || h.magic != expected.magic || h.version != expected.version ||
-      h.width != static_cast<uint32_t>(width) || h.height != static_cast<uint32_t>(height))
+  auto near = [](uint32_t side, int asked) {
+    return side + 1 >= static_cast<uint32_t>(asked) && side <= static_cast<uint32_t>(asked) + 1;
+  };
+  if (!in || h.magic != expected.magic || h.version != expected.version || !near(h.width, width) ||
+      !near(h.height, height) || h.width == 0 || h.height == 0)
     return nullptr;
+  width = static_cast<int>(h.width);
+  height = static_cast<int>(h.height);
   const size_t size = static_cast<size_t>(width) * height * 4;
   if (size > static_cast<size_t>(LZ4_MAX_INPUT_SIZE) ||
       h.packed > static_cast<uint32_t>(LZ4_compressBound(static_cast<int>(size))))
@@ -83,11 +88,13 @@ std::shared_ptr<Texture> PictureCache::find(std::string_view bytes, int width, i
   return tex;
 }
 
-void PictureCache::store(std::string_view bytes, const Texture& raster) const {
+void PictureCache::store(std::string_view bytes, const Texture& raster, int width,
+                         int height) const {
   if (dir_.empty()) return;
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  const fs::path entry = entryFor(bytes, raster.width(), raster.height());
+  const fs::path entry =
+      entryFor(bytes, width > 0 ? width : raster.width(), height > 0 ? height : raster.height());
   // A name of its own for every writer, so two never share a half-written file.
   static std::atomic<unsigned> counter{0};
   fs::path temp = entry;

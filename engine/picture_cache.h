@@ -19,12 +19,15 @@ class PictureCache {
   explicit PictureCache(std::filesystem::path dir) : dir_(std::move(dir)) {}
   const std::filesystem::path& dir() const { return dir_; }
 
-  // The raster of `bytes` at width x height, or null when there is none
-  // (or only a damaged one, which is then ignored and replaced later).
+  // The raster of `bytes` asked for at width x height, or null when there
+  // is none (or only a damaged one, which is then ignored and replaced
+  // later). The rasterizer may make a side a pixel longer or shorter than
+  // asked for; the raster comes back at the size it was made.
   std::shared_ptr<Texture> find(std::string_view bytes, int width, int height) const;
-  // Keeps the raster of `bytes`; a folder that cannot be written is logged
-  // once and the app goes on without the cache.
-  void store(std::string_view bytes, const Texture& raster) const;
+  // Keeps the raster of `bytes` asked for at width x height (by default
+  // its own size); a folder that cannot be written is logged once and the
+  // app goes on without the cache.
+  void store(std::string_view bytes, const Texture& raster, int width = 0, int height = 0) const;
 
   // The entry's file for a picture's bytes and raster size.
   std::filesystem::path entryFor(std::string_view bytes, int width, int height) const;

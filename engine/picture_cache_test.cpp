@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -53,6 +55,12 @@ TEST(PictureCacheTest, KeepsARasterForTheSameBytesAndSizeOnly) {
   EXPECT_EQ(cache.find("picture two", 30, 20), nullptr) << "other bytes";
   // A second cache on the same folder, as the next launch has, finds it too.
   EXPECT_NE(PictureCache(dir.path() / "pictures").find("picture one", 30, 20), nullptr);
+  // The rasterizer may make a side a pixel longer or shorter than asked for.
+  auto narrow = pattern(29, 20);
+  cache.store("picture three", *narrow, 30, 20);
+  auto found = cache.find("picture three", 30, 20);
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(sameTexels(*found, *narrow));
 }
 
 TEST(PictureCacheTest, ADamagedEntryIsIgnored) {
@@ -73,7 +81,7 @@ TEST(PictureCacheTest, ADamagedEntryIsIgnored) {
   std::string badMagic = whole, otherSize = whole, shortPack = whole.substr(0, whole.size() - 1),
               hugePack = whole;
   badMagic[0] = 'X';
-  otherSize[8] = 9;  // the header's width
+  otherSize[8] = 12;  // the header's width
   uint32_t packed = 0;
   std::memcpy(&packed, whole.data() + 16, 4);  // the header's packed size
   --packed;
@@ -151,6 +159,24 @@ TEST(PictureCacheTest, ThePictureLoaderReadsWhatAnEarlierLaunchKept) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->texture()->getPixel(250, 200), (Color32{0, 255, 0, 255})) << "a changed file";
   }
+}
+
+// A picture stretched out of its proportions is rasterized at a size the
+// rasterizer rounds; the next launch still finds it by the size asked for.
+TEST(PictureCacheTest, AStretchedPicturesRasterIsFoundOnTheNextLaunch) {
+  testing::TempDir assets, cacheDir;
+  const std::string tall = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1440" height="2400">)"
+                           R"(<rect width="1440" height="2400" fill="#08f"/></svg>)";
+  assets.write("Sprite/tall.svg", tall);
+  const auto scene = nlohmann::json::parse(R"([{"name": "Canvas",
+      "components": [{"type": "Canvas"}], "children": [{"name": "bg",
+      "rect": {"sizeDelta": [1440, 2560]},
+      "components": [{"type": "Image", "sprite": "Sprite/tall"}]}]}])");
+  Resources r(assets.path());
+  r.setPictureCacheDir(cacheDir.path());
+  r.prefetchPicturesOf(scene);
+  auto [w, h] = Resources::svgRasterSize({1440, 2400}, {1440, 2560});
+  ASSERT_NE(PictureCache(cacheDir.path()).find(tall, w, h), nullptr);
 }
 
 }  // namespace

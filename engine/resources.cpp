@@ -187,7 +187,7 @@ Decoded decodePicture(const fs::path& file, const PictureCache* cache, Vec2 show
         d.error = file.string() + ": " + SDL_GetError();
         return d;
       }
-      cache->store(bytes, *d.texture);
+      cache->store(bytes, *d.texture, w, h);  // found again by the size asked for
       return d;
     }
   } else {
@@ -318,6 +318,7 @@ struct PictureLoad::Shared {
   std::atomic<size_t> finished{0};  // jobs decoded
   std::atomic<bool> stop{false};
   std::vector<std::thread> workers;
+  bool dropped = false;  // ended before every job was done
 
   // Takes jobs until none are left (or the load is dropped, or the budget
   // is spent); false once there is nothing more to take.
@@ -338,6 +339,13 @@ PictureLoad::PictureLoad(Resources& owner) : owner_(owner), shared_(std::make_un
 PictureLoad::~PictureLoad() {
   shared_->stop = true;
   for (std::thread& t : shared_->workers) t.join();
+  shared_->workers.clear();
+  // Dropped before the end (a later load came): what was decoded is kept,
+  // so asking for the same scene again does not decode it twice.
+  if (!done_) {
+    shared_->dropped = true;
+    install();
+  }
 }
 
 size_t PictureLoad::pictures() const {
@@ -371,6 +379,7 @@ void PictureLoad::install() {
   for (std::thread& t : shared_->workers) t.join();  // all done: they are ending
   shared_->workers.clear();
   for (Shared::Job& j : shared_->jobs) {
+    if (shared_->dropped && !j.result.texture) continue;  // not decoded, or to report later
     auto& cached = owner_.sprites_;
     if (auto it = cached.find(j.path); it != cached.end()) {
       // Asked for meanwhile: a failure now or a raster as large leaves it.
@@ -416,8 +425,9 @@ std::unique_ptr<PictureLoad> Resources::startLoad(const std::vector<PictureWant>
       const auto& sprite = it->second.value;
       // A miss is reported once; a bitmap has one size; a raster as large stays.
       if (!sprite || !it->second.vector) continue;
+      // (The rasterizer may make a side a pixel shorter than asked for.)
       const auto [w, h] = svgRasterSize(sprite->nativeSize(), want.shown);
-      if (sprite->texture()->width() >= w && sprite->texture()->height() >= h) continue;
+      if (sprite->texture()->width() + 1 >= w && sprite->texture()->height() + 1 >= h) continue;
     }
     fs::path file = resolve(want.path, {".svg", ".png"});
     if (!file.empty()) shared.jobs.push_back({want.path, std::move(file), want.shown, {}});
@@ -812,16 +822,28 @@ void Resources::trim(size_t keepUnusedBytes) {
   }
   std::map<unsigned, size_t, std::greater<>> setBytes;
   for (const Unused& u : unused) setBytes[u.set] += u.bytes;
-  std::vector<unsigned> dropped;
   size_t kept = 0;
   for (const auto& [set, bytes] : setBytes) {
-    if (bytes <= keepUnusedBytes - kept)
+    if (bytes <= keepUnusedBytes - kept) {
       kept += bytes;
-    else
-      dropped.push_back(set);  // an older, smaller set may still fit
+      continue;
+    }
+    // Dropped whole (an older, smaller set may still fit), unless it could
+    // never fit: then it keeps what fits of it, its largest pictures first,
+    // as those take the longest to decode again.
+    std::vector<Unused*> members;
+    for (Unused& u : unused)
+      if (u.set == set) members.push_back(&u);
+    const bool oversized = bytes > keepUnusedBytes;
+    std::sort(members.begin(), members.end(),
+              [](const Unused* a, const Unused* b) { return a->bytes > b->bytes; });
+    for (Unused* u : members) {
+      if (oversized && u->bytes <= keepUnusedBytes - kept)
+        kept += u->bytes;
+      else
+        u->erase();
+    }
   }
-  for (Unused& u : unused)
-    if (std::find(dropped.begin(), dropped.end(), u.set) != dropped.end()) u.erase();
 }
 
 }  // namespace engine

@@ -146,7 +146,8 @@ class Resources {
   // Drops cached resources nothing else holds (called at scene loads),
   // except the pictures and sounds of the scenes visited most recently, up
   // to `keepUnusedBytes` of their decoded data, each scene's set kept or
-  // dropped whole: a child goes back and forth between the title, the menu
+  // dropped whole (one larger than the whole budget keeps what fits of it,
+  // its largest pictures first): a child goes back and forth between the title, the menu
   // and a few games, and decoding pictures again is most of what a scene's
   // load costs. Editable textures and templates are always dropped, so a
   // scene never sees another visit's edits.

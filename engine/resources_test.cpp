@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -58,9 +59,10 @@ TEST_F(ResourcesTest, UnusedPicturesStayForTheNextVisitWhileTheyFit) {
 
 // Over the budget, a scene's pictures are kept or dropped together, the
 // latest scene's first: a warm return to the menu finds its background,
-// the first picture the menu asked for, as well as its icons.
+// the first picture the menu asked for, as well as its icons. A scene whose
+// pictures could never fit keeps its largest.
 TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
-  for (const char* name : {"menu/bg", "menu/icon", "game/a", "title/logo"})
+  for (const char* name : {"menu/bg", "menu/icon", "game/a", "title/logo", "other/x"})
     dir.write(std::string("Sprite/") + name + ".svg", kSquare);
   dir.write("Sprite/menu/bg.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" )"
                                   R"(height="800"><rect width="800" height="800"/></svg>)");
@@ -70,13 +72,17 @@ TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
   struct Case {
     const char* what;
     size_t budget;
-    bool title, menu;
+    bool visitOther;  // a scene between the menu and the game
+    bool other, title, bg, icon;
   };
   const Case cases[] = {
-      {"room for every scene", 10 * menu, true, true},
-      {"room for the menu alone", menu, false, true},
-      {"a byte short of the menu: the older, smaller title fits", menu - 1, true, false},
-      {"no room", 0, false, false},
+      {"room for every scene", 10 * menu, true, true, true, true, true},
+      {"room for the latest two", menu + one, true, true, false, true, true},
+      {"the menu a byte short: dropped whole, the older title fits", menu + one - 1, true, true,
+       true, false, false},
+      {"the menu alone over the budget: its background stays", menu - 1, false, false, false, true,
+       false},
+      {"no room", 0, true, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,11 +91,14 @@ TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
     resources().beginSet();
     auto bg = visit("Sprite/menu/bg"), icon = visit("Sprite/menu/icon");
     resources().beginSet();
+    auto other = c.visitOther ? visit("Sprite/other/x") : std::weak_ptr<Sprite>();
+    resources().beginSet();
     auto held = resources().sprite("Sprite/game/a");  // the game being played
     resources().trim(c.budget);
+    EXPECT_EQ(!other.expired(), c.other);
     EXPECT_EQ(!logo.expired(), c.title);
-    EXPECT_EQ(!bg.expired(), c.menu);
-    EXPECT_EQ(!icon.expired(), c.menu) << "the menu's set goes whole or stays whole";
+    EXPECT_EQ(!bg.expired(), c.bg);
+    EXPECT_EQ(!icon.expired(), c.icon);
     held.reset();
     resources().trim(0);
   }
@@ -328,6 +337,30 @@ TEST_F(ResourcesTest, APictureShownSmallIsRasterizedSmallAndGrowsWhenShownLarger
   resources().trim(0);
   EXPECT_EQ(resources().sprite("Sprite/emoji")->texture()->width(), Resources::kMinSvgRaster)
       << "asked for without a size: the usual minimum";
+}
+
+// A load dropped before its end (a later one came, in a window) keeps the
+// pictures it decoded, so asking for the scene again does not decode them
+// twice; on the main thread a step with no time to spare decodes one.
+TEST_F(ResourcesTest, ALoadDroppedHalfwayKeepsThePicturesItDecoded) {
+  resources().setLoadMode(LoadMode::MainThread);
+  auto scene = nlohmann::json::parse(
+      R"([{"name": "x", "components": [{"type": "Thing", "frames": ["Sprite/a", "Sprite/b",
+          "Sprite/c"]}]}])");
+  {
+    auto load = resources().startPrefetch(scene);
+    ASSERT_EQ(load->pictures(), 3u);
+    EXPECT_FALSE(load->advance(std::chrono::nanoseconds(0)));
+    EXPECT_FALSE(load->done());
+  }
+  for (const char* name : {"a", "b", "c"})
+    std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
+  resetLogOnce();
+  ScopedLogSink quiet([](LogLevel, std::string_view) {});
+  int kept = 0;
+  for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"})
+    kept += resources().sprite(path) ? 1 : 0;
+  EXPECT_EQ(kept, 1);
 }
 
 // A root element whose size attributes are not numbers, or numbers past

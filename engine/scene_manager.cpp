@@ -173,7 +173,7 @@ bool SceneManager::applyPending() {
   if (!staged_) return false;
   // The running scene goes on until the pictures are ready.
   if (PictureLoad* pictures = staged_->pictures.get()) {
-    if (onGameClock_)
+    if (onGameClock_ || !overFrames_)
       pictures->finish();
     else if (!pictures->advance(stepBudget_))
       return false;

@@ -7,11 +7,11 @@
 // first scene-switch step that finds them ready. Depends on scene_io,
 // resources and world.
 //
-// Such a load finishes by the wall clock, so the frame it switches in
-// depends on the machine. A run that must repeat (headless, tests) puts
-// loads on the game clock: the first scene-switch step after the request
-// waits for the file and the pictures, so the same input switches in the
-// same frame.
+// A background load, or one whose pictures are decoded over frames (a
+// window's), finishes by the wall clock, so the frame it switches in
+// depends on the machine. A run that must repeat (headless) puts loads on
+// the game clock: the first scene-switch step after the request waits for
+// the file and the pictures, so the same input switches in the same frame.
 #pragma once
 
 #include <chrono>
@@ -44,12 +44,18 @@ class SceneManager {
   // Parses in the background (with LoadMode::MainThread, at the next
   // scene-switch step, as load does). The running scene goes on meanwhile.
   void loadAsync(const std::string& name);
-  // On the game clock (see the banner); on by default, off in a window.
+  // On the game clock (see the banner); off by default, on in headless runs.
   void setBackgroundLoadsOnGameClock(bool on) { onGameClock_ = on; }
+  // Off the game clock, decodes the next scene's pictures over as many
+  // frames as they take, the running scene going on (a window does this);
+  // off, the default, the scene-switch step that finds the file read waits
+  // for them.
+  void setPicturesDecodedOverFrames(bool on) { overFrames_ = on; }
   // Threads, or a step at a time on the main thread (see LoadMode).
   void setLoadMode(LoadMode mode);
   // What a scene-switch step may spend decoding pictures on the main thread
-  // (one picture at least); off the game clock, with LoadMode::MainThread.
+  // (one picture at least), when they are decoded over frames with
+  // LoadMode::MainThread.
   void setLoadStepBudget(std::chrono::nanoseconds budget) { stepBudget_ = budget; }
   static constexpr std::chrono::milliseconds kLoadStepBudget{8};
   bool loading() const {
@@ -98,7 +104,8 @@ class SceneManager {
   std::future<Parsed> async_;
   bool asyncDropped_ = false;  // a later request came; the result is thrown away
   std::unique_ptr<Staged> staged_;
-  bool onGameClock_ = true;
+  bool onGameClock_ = false;
+  bool overFrames_ = false;
   LoadMode loadMode_ = kDefaultLoadMode;
   std::chrono::nanoseconds stepBudget_ = kLoadStepBudget;
   struct SwitchHook {

@@ -136,8 +136,8 @@ TEST_F(SceneManagerTest, OnTheGameClockABackgroundLoadSwitchesAtTheNextFrame) {
   }
 }
 
-// Off the game clock a load decodes the next scene's pictures while the
-// running scene goes on updating, and switches once they are all in the
+// Decoded over frames, a load's pictures are decoded while the running
+// scene goes on updating, and switches once they are all in the
 // cache, with the same hooks; on the main thread, with no time to spare in
 // a frame, that is one picture a frame.
 TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) {
@@ -170,7 +170,7 @@ TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     engine->setLoadMode(c.mode);
-    scenes().setBackgroundLoadsOnGameClock(false);
+    scenes().setPicturesDecodedOverFrames(true);
     scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
     ASSERT_TRUE(scenes().loadNow("ticking"));
     engine->resources().trim(0);  // every picture to decode again
@@ -217,6 +217,8 @@ TEST_F(SceneManagerTest, OnTheGameClockEitherLoadModeSwitchesAtTheNextFrame) {
   dir.write("Scenes/pictured.json", R"({"objects": [{"name": "Canvas",
       "components": [{"type": "Canvas"}], "children": [{"name": "p",
       "components": [{"type": "Image", "sprite": "Sprite/p"}]}]}]})");
+  scenes().setBackgroundLoadsOnGameClock(true);
+  scenes().setPicturesDecodedOverFrames(true);  // the game clock wins
   for (LoadMode mode : {LoadMode::Threads, LoadMode::MainThread}) {
     engine->setLoadMode(mode);
     scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
