@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -185,11 +186,15 @@ TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) 
     if (c.mode == LoadMode::MainThread) {
       EXPECT_FALSE(scenes().backgroundBusy()) << "no worker reads the file";
     }
+    // Workers on a loaded machine may take a while: the bound is time, not
+    // a number of frames, and a frame waits a little for them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int frames = 0;
-    while (scenes().activeName() != "pictured" && frames < 10000) {
+    while (scenes().activeName() != "pictured" && std::chrono::steady_clock::now() < deadline) {
       const int before = Ticker::updates;
       frame();
       ++frames;
+      if (c.mode == LoadMode::Threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       if (scenes().activeName() != "pictured") {
         ASSERT_EQ(Ticker::updates, before + 1) << "the running scene updates in frame " << frames;
         ASSERT_TRUE(scenes().loading());
