@@ -417,6 +417,12 @@ int WindowRun::start() {
   if (!startScene(engine, o)) return 1;
   s_->renderer = std::make_unique<engine::Renderer>(win.renderer);
   s_->renderer->setDropUploadedTexels(true);
+  // The next scene's pictures go to the GPU over the frames before its
+  // switch, a few milliseconds a frame, so the switch frame need not send
+  // them all (a large background takes over 10 ms with a software GPU).
+  engine.scenes().uploadAhead = [r = s_->renderer.get()](const auto& textures) {
+    return r->uploadAhead(textures, std::chrono::milliseconds(6));
+  };
   if (!o.frameTimesFile.empty()) {
     s_->frameTimes.reset(std::fopen(o.frameTimesFile.c_str(), "w"));
     if (!s_->frameTimes) {

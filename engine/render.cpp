@@ -303,6 +303,23 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
   return mine->texture;
 }
 
+bool Renderer::uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures,
+                           std::chrono::nanoseconds budget) {
+  const auto start = std::chrono::steady_clock::now();
+  bool sent = false;
+  for (const auto& t : textures) {
+    if (!t) continue;
+    auto* slot = static_cast<Slot*>(t->gpuHandle);
+    if (slot && std::any_of(slot->copies.begin(), slot->copies.end(),
+                            [&](const auto& c) { return c.owner == this; }))
+      continue;
+    if (sent && std::chrono::steady_clock::now() - start >= budget) return false;
+    prepare(t);  // one that cannot have a copy is logged, and tried at its draw again
+    sent = true;
+  }
+  return true;
+}
+
 namespace {
 
 bool near(float a, float b) {

@@ -5,6 +5,7 @@
 // (libpng for the screenshots).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <unordered_set>
@@ -73,6 +74,12 @@ class Renderer {
   // Brings a texture's GPU copy up to date now (uploading only its dirty
   // rectangle), as drawing it would; for measuring and warming up.
   SDL_Texture* sync(const std::shared_ptr<Texture>& texture) { return prepare(texture); }
+  // Makes the GPU copies of those textures that have none here yet, one at
+  // least and then while `budget` lasts; true once every one has a copy
+  // (or was tried and cannot have one). For a scene about to be shown, so
+  // that its switch frame does not send them all.
+  bool uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures,
+                   std::chrono::nanoseconds budget);
 
   // Drops the texels of pictures that may do without them (see
   // Texture::mayDropTexels) once this renderer holds their only copy. For

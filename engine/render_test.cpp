@@ -604,6 +604,33 @@ TEST_F(RenderSceneTest, AWindowKeepsASpritesPictureOnlyOnTheGpu) {
   (void)green;
 }
 
+// Ahead of a switch, a scene's textures are sent one at least a call, and
+// those with a copy here already are not sent again.
+TEST_F(RenderSceneTest, UploadAheadSendsWhatHasNoCopyYetAFewAtATime) {
+  SpriteRenderer* drawn = sprite({0, 0, 0});
+  render();
+  const auto green = drawn->sprite->texture();
+  const auto quarters = engine->resources().sprite("Sprite/quarters")->texture();
+  const auto blank = std::make_shared<Texture>(64, 64);
+  Renderer& r = *headless.renderer();
+  r.setDropUploadedTexels(true);
+  const std::vector<std::shared_ptr<Texture>> textures{green, quarters, nullptr, blank};
+  const uint64_t before = r.uploads();
+
+  EXPECT_FALSE(r.uploadAhead(textures, std::chrono::nanoseconds(0)));
+  EXPECT_EQ(r.uploads(), before + 1) << "the drawn one is skipped, the next is sent";
+  EXPECT_TRUE(quarters->texelsDropped()) << "sent as a draw would send it";
+  EXPECT_TRUE(r.uploadAhead(textures, std::chrono::nanoseconds(0)));
+  EXPECT_EQ(r.uploads(), before + 2);
+  EXPECT_TRUE(r.uploadAhead(textures, std::chrono::nanoseconds(0)));
+  EXPECT_EQ(r.uploads(), before + 2) << "all have their copy";
+
+  const auto late = std::make_shared<Texture>(32, 32);
+  const auto later = std::make_shared<Texture>(32, 32);
+  EXPECT_TRUE(r.uploadAhead({late, later}, std::chrono::seconds(10))) << "both fit the budget";
+  EXPECT_EQ(r.uploads(), before + 4);
+}
+
 // --- the camera -------------------------------------------------------------------
 
 TEST_F(RenderSceneTest, CameraMovesAndZoomsTheWorld) {

@@ -352,6 +352,17 @@ size_t PictureLoad::pictures() const {
   return shared_->jobs.size();
 }
 
+std::vector<std::shared_ptr<Texture>> PictureLoad::textures() const {
+  std::vector<std::shared_ptr<Texture>> out;
+  if (!done_) return out;
+  for (const Shared::Job& j : shared_->jobs) {
+    auto it = owner_.sprites_.find(j.path);
+    if (it == owner_.sprites_.end() || !it->second.value) continue;
+    if (const auto& tex = it->second.value->texture()) out.push_back(tex);
+  }
+  return out;
+}
+
 void PictureLoad::decodeOnThisThread(std::chrono::nanoseconds budget) {
   const auto until = budget == std::chrono::nanoseconds::max()
                          ? std::chrono::steady_clock::time_point::max()

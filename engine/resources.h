@@ -209,6 +209,10 @@ class PictureLoad {
   void finish();
   bool done() const { return done_; }
   size_t pictures() const;
+  // Once done, the textures of the cache's sprites for the load's pictures
+  // (a raster the cache already held at least as large counts, not the
+  // load's own); none for a picture that failed.
+  std::vector<std::shared_ptr<Texture>> textures() const;
 
  private:
   friend class Resources;

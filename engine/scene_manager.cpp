@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 struct SceneManager::Staged {
   Parsed parsed;
   std::unique_ptr<PictureLoad> pictures;  // null: nothing to decode ahead
+  size_t uploadSteps = 0;                 // steps spent in uploadAhead
 };
 
 SceneManager::SceneManager(World& world, fs::path assetsDir)
@@ -177,6 +178,10 @@ bool SceneManager::applyPending() {
       pictures->finish();
     else if (!pictures->advance(stepBudget_))
       return false;
+    if (!onGameClock_ && overFrames_ && uploadAhead) {
+      std::vector<std::shared_ptr<Texture>> textures = pictures->textures();
+      if (staged_->uploadSteps++ < textures.size() && !uploadAhead(textures)) return false;
+    }
   }
   std::unique_ptr<Staged> s = std::move(staged_);
   return switchTo(std::move(s->parsed));

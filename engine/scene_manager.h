@@ -84,6 +84,12 @@ class SceneManager {
   // Starts decoding a parsed scene's pictures ahead of its build (the
   // engine's resources do); without it a scene is built as soon as parsed.
   std::function<std::unique_ptr<PictureLoad>(const Json& objects)> preparePictures;
+  // Decoded over frames, once a load's pictures are all decoded and before
+  // the switch: hands their textures, each step, to whoever draws, to send
+  // them to the GPU a few a frame rather than all in the switch frame. The
+  // switch waits while it returns false, for as many steps as there are
+  // textures at most (so a texture that cannot be sent holds nothing up).
+  std::function<bool(const std::vector<std::shared_ptr<Texture>>& textures)> uploadAhead;
 
  private:
   struct Parsed {

@@ -216,6 +216,75 @@ TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) 
   }
 }
 
+// Once a scene's pictures are decoded over frames, their textures are
+// handed to the upload ahead before the switch, which waits while it says
+// they are not all sent, for as many frames as there are textures at most.
+// Decoded on the main thread with no time to spare, a picture a frame, the
+// three pictures are ready in the third frame.
+TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
+  constexpr int kPictures = 3;
+  std::string images;
+  for (int i = 0; i < kPictures; ++i) {
+    dir.write(fmt::format("Sprite/u{}.svg", i),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+              R"(<rect width="32" height="32" fill="#f80"/></svg>)");
+    images += fmt::format(R"({}{{"name": "u{}", "rect": {{"sizeDelta": [100, 100]}},
+                             "components": [{{"type": "Image", "sprite": "Sprite/u{}"}}]}})",
+                          i ? "," : "", i, i);
+  }
+  dir.write("Scenes/pictured.json", R"({"objects": [{"name": "Canvas",
+      "components": [{"type": "Canvas"}], "children": [)" +
+                                        images + "]}]}");
+  dir.write("Scenes/ticking.json",
+            R"({"objects": [{"name": "ticking", "components": [{"type": "Ticker"}]}]})");
+  struct Case {
+    const char* how;
+    int readyAtCall;  // the call that answers true; 0: never
+    bool gameClock;
+    int switchFrame;
+    int calls;
+  };
+  const Case cases[] = {
+      {"sent at the first call", 1, false, kPictures, 1},
+      {"sent at the third call", 3, false, kPictures + 2, 3},
+      {"never all sent: the switch comes anyway", 0, false, 2 * kPictures, kPictures},
+      {"on the game clock: no upload ahead", 1, true, 1, 0},
+  };
+  engine->setLoadMode(LoadMode::MainThread);
+  scenes().setPicturesDecodedOverFrames(true);
+  scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    scenes().setBackgroundLoadsOnGameClock(c.gameClock);
+    ASSERT_TRUE(scenes().loadNow("ticking"));
+    engine->resources().trim(0);
+    int calls = 0;
+    std::vector<int> widths;
+    scenes().uploadAhead = [&](const std::vector<std::shared_ptr<Texture>>& textures) {
+      ++calls;
+      widths.clear();
+      for (const auto& t : textures) widths.push_back(t->width());
+      return calls == c.readyAtCall;
+    };
+    scenes().load("pictured");
+    int frames = 0;
+    while (scenes().activeName() != "pictured" && frames < 20) {
+      const int before = Ticker::updates;
+      frame();
+      ++frames;
+      if (scenes().activeName() != "pictured") {
+        ASSERT_EQ(Ticker::updates, before + 1) << "the running scene goes on in frame " << frames;
+      }
+    }
+    EXPECT_EQ(frames, c.switchFrame);
+    EXPECT_EQ(calls, c.calls);
+    if (c.calls) {
+      EXPECT_EQ(widths, std::vector<int>(kPictures, 128)) << "the scene's own rasters";
+    }
+    scenes().uploadAhead = nullptr;
+  }
+}
+
 // On the game clock, both ways switch in the frame after the request.
 TEST_F(SceneManagerTest, OnTheGameClockEitherLoadModeSwitchesAtTheNextFrame) {
   dir.write("Sprite/p.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
