@@ -67,12 +67,12 @@ void SceneManager::loadAsync(const std::string& name) {
   staged_.reset();
   fs::path file = fileOf(name);
 #ifndef PLAYROOM_NO_THREADS
-  async_ = std::async(std::launch::async, [name, file] { return readAndParse(name, file); });
+  async_ = std::async(std::launch::async, [this, name, file] { return readAndParse(name, file); });
 #endif
 }
 
 SceneManager::Parsed SceneManager::readAndParse(const std::string& name, const fs::path& file) {
-  Parsed p{name, std::make_shared<Json>(), {}};
+  Parsed p{name, nullptr, {}};
   std::error_code ec;
   if (file.empty() || !fs::is_regular_file(file, ec)) {
     p.errors.push_back("scene \"" + name + "\" does not exist (no " +
@@ -84,7 +84,26 @@ SceneManager::Parsed SceneManager::readAndParse(const std::string& name, const f
     p.errors.push_back(file.string() + ": " + read.problem);
     return p;
   }
-  parseSceneText(text, file.string(), *p.doc, p.errors);
+  // The same text as at its last parse: the kept parse, which nothing edits
+  // (reading the file is cheap beside parsing it).
+  {
+    std::lock_guard lock(keptMutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+      if (it->file == file && it->text == text) {
+        kept_.splice(kept_.begin(), kept_, it);
+        p.doc = it->doc;
+        return p;
+      }
+  }
+  auto doc = std::make_shared<Json>();
+  p.doc = doc;
+  ++filesParsed_;
+  if (parseSceneText(text, file.string(), *doc, p.errors)) {
+    std::lock_guard lock(keptMutex_);
+    std::erase_if(kept_, [&](const KeptParse& k) { return k.file == file; });
+    kept_.push_front({file, std::move(text), doc});
+    if (kept_.size() > kKeptParses) kept_.pop_back();
+  }
   return p;
 }
 
@@ -99,7 +118,7 @@ bool SceneManager::switchTo(Parsed parsed) {
   std::vector<Object*> roots;
   std::vector<std::string> errors;
   std::string file = fileOf(parsed.name).string();
-  const Json& objects = (*parsed.doc)["objects"];
+  const Json& objects = parsed.doc->at("objects");
   if (!buildObjects(world_, objects, file, staging, roots, errors)) {
     for (auto& e : errors) logError("scene not loaded: {}", e);
     world_.releaseStaging(*staging);
@@ -137,7 +156,7 @@ void SceneManager::stage(Parsed parsed) {
     return;
   }
   staged_ = std::make_unique<Staged>();
-  if (preparePictures) staged_->pictures = preparePictures((*parsed.doc)["objects"]);
+  if (preparePictures) staged_->pictures = preparePictures(parsed.doc->at("objects"));
   staged_->parsed = std::move(parsed);
 }
 

@@ -14,11 +14,14 @@
 // the file and the pictures, so the same input switches in the same frame.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +67,12 @@ class SceneManager {
   // A background read is under way or its result not yet taken by a
   // scene-switch step (one a later request dropped included).
   bool backgroundBusy() const { return async_.valid(); }
+  // Scene files parsed so far. The parses of the latest few scenes are
+  // kept, and a file whose text is the same as at its last parse is not
+  // parsed again: a child keeps coming back to the title and the menu,
+  // whose file is the largest.
+  size_t filesParsed() const { return filesParsed_.load(); }
+  static constexpr size_t kKeptParses = 4;
   const std::string& activeName() const { return active_; }
 
   // Replaces the running scene now. A missing or broken file is logged
@@ -94,11 +103,12 @@ class SceneManager {
  private:
   struct Parsed {
     std::string name;
-    std::shared_ptr<Json> doc;  // by pointer: the header needs no JSON library
+    std::shared_ptr<const Json> doc;  // by pointer: the header needs no JSON library
     std::vector<std::string> errors;
   };
   struct Staged;  // a parsed scene whose pictures are being decoded
-  static Parsed readAndParse(const std::string& name, const std::filesystem::path& file);
+  // On the worker of a background load, or on the main thread.
+  Parsed readAndParse(const std::string& name, const std::filesystem::path& file);
   // Logs a broken file and leaves nothing staged, or stages the scene.
   void stage(Parsed parsed);
   bool switchTo(Parsed parsed);
@@ -119,6 +129,14 @@ class SceneManager {
     std::function<void(const std::string&, const std::string&)> run;
   };
   std::vector<SwitchHook> switchHooks_;
+  struct KeptParse {
+    std::filesystem::path file;
+    std::string text;  // what was parsed
+    std::shared_ptr<const Json> doc;
+  };
+  std::mutex keptMutex_;       // the worker and the main thread both read files
+  std::list<KeptParse> kept_;  // the latest first
+  std::atomic<size_t> filesParsed_{0};
   int nextHookId_ = 0;
 };
 

@@ -285,6 +285,50 @@ TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
   }
 }
 
+// A scene file unchanged since its last parse is not read again; a changed
+// one is, and only the latest few parses are kept. A broken file is never
+// kept, so it is reported at each load.
+TEST_F(SceneManagerTest, AnUnchangedSceneFileIsParsedOnce) {
+  scenes().setBackgroundLoadsOnGameClock(true);  // the background load switches in the next frame
+  for (LoadMode mode : {LoadMode::Threads, LoadMode::MainThread}) {
+    SCOPED_TRACE(mode == LoadMode::Threads ? "threads" : "main thread");
+    engine->setLoadMode(mode);
+    const size_t start = scenes().filesParsed();
+    ASSERT_TRUE(scenes().loadNow("first"));
+    ASSERT_TRUE(scenes().loadNow("second"));
+    scenes().loadAsync("first");
+    frame();
+    EXPECT_EQ(scenes().activeName(), "first");
+    EXPECT_NE(engine->world().find("first"), nullptr);
+    EXPECT_EQ(scenes().filesParsed(), start + 2) << "first came from its kept parse";
+
+    // Changed, even to the same length within the file system's time step:
+    // parsed again.
+    dir.write("Scenes/first.json",
+              R"({"objects": [{"name": "FIRST", "components": [{"type": "Starter"}]}]})");
+    ASSERT_TRUE(scenes().loadNow("first"));
+    EXPECT_NE(engine->world().find("FIRST"), nullptr);
+    EXPECT_EQ(scenes().filesParsed(), start + 3);
+
+    EXPECT_FALSE(scenes().loadNow("broken"));
+    EXPECT_FALSE(scenes().loadNow("broken"));
+    EXPECT_EQ(scenes().filesParsed(), start + 5) << "a broken file is parsed at each load";
+
+    // Past the kept few, the oldest is read again.
+    for (size_t i = 0; i < SceneManager::kKeptParses; ++i) {
+      dir.write(fmt::format("Scenes/more{}.json", i), R"({"objects": []})");
+      ASSERT_TRUE(scenes().loadNow(fmt::format("more{}", i)));
+    }
+    const size_t before = scenes().filesParsed();
+    ASSERT_TRUE(scenes().loadNow("more3"));
+    EXPECT_EQ(scenes().filesParsed(), before) << "the latest is kept";
+    ASSERT_TRUE(scenes().loadNow("first"));
+    EXPECT_EQ(scenes().filesParsed(), before + 1) << "the oldest was let go";
+    dir.write("Scenes/first.json",
+              R"({"objects": [{"name": "first", "components": [{"type": "Starter"}]}]})");
+  }
+}
+
 // On the game clock, both ways switch in the frame after the request.
 TEST_F(SceneManagerTest, OnTheGameClockEitherLoadModeSwitchesAtTheNextFrame) {
   dir.write("Sprite/p.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
