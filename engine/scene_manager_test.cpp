@@ -60,6 +60,25 @@ class SceneManagerTest : public ::testing::Test {
   }
   SceneManager& scenes() { return engine->scenes(); }
   void frame() { engine->frame(1 / 60.f); }
+  // "pictured": a canvas of `count` images, Canvas/p0 onwards, each a
+  // 32-pixel SVG shown at 100 x 100 (rasterized at 128); "ticking": a
+  // Ticker, to tell that the running scene goes on.
+  void writePicturedScene(int count) {
+    std::string images;
+    for (int i = 0; i < count; ++i) {
+      dir.write(fmt::format("Sprite/p{}.svg", i),
+                R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+                R"(<circle cx="16" cy="16" r="16" fill="#08f"/></svg>)");
+      images += fmt::format(R"({}{{"name": "p{}", "rect": {{"sizeDelta": [100, 100]}},
+                             "components": [{{"type": "Image", "sprite": "Sprite/p{}"}}]}})",
+                            i ? "," : "", i, i);
+    }
+    dir.write("Scenes/pictured.json", R"({"objects": [{"name": "Canvas",
+        "components": [{"type": "Canvas"}], "children": [)" +
+                                          images + "]}]}");
+    dir.write("Scenes/ticking.json",
+              R"({"objects": [{"name": "ticking", "components": [{"type": "Ticker"}]}]})");
+  }
 
   testing::TempDir dir;
   std::unique_ptr<Engine> engine;
@@ -143,20 +162,7 @@ TEST_F(SceneManagerTest, OnTheGameClockABackgroundLoadSwitchesAtTheNextFrame) {
 // a frame, that is one picture a frame.
 TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) {
   constexpr int kPictures = 3;
-  std::string images;
-  for (int i = 0; i < kPictures; ++i) {
-    dir.write(fmt::format("Sprite/p{}.svg", i),
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
-              R"(<circle cx="16" cy="16" r="16" fill="#08f"/></svg>)");
-    images += fmt::format(R"({}{{"name": "p{}", "rect": {{"sizeDelta": [100, 100]}},
-                             "components": [{{"type": "Image", "sprite": "Sprite/p{}"}}]}})",
-                          i ? "," : "", i, i);
-  }
-  dir.write("Scenes/pictured.json", R"({"objects": [{"name": "Canvas",
-      "components": [{"type": "Canvas"}], "children": [)" +
-                                        images + "]}]}");
-  dir.write("Scenes/ticking.json",
-            R"({"objects": [{"name": "ticking", "components": [{"type": "Ticker"}]}]})");
+  writePicturedScene(kPictures);
   struct Case {
     const char* how;
     LoadMode mode;
@@ -223,20 +229,7 @@ TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) 
 // three pictures are ready in the third frame.
 TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
   constexpr int kPictures = 3;
-  std::string images;
-  for (int i = 0; i < kPictures; ++i) {
-    dir.write(fmt::format("Sprite/u{}.svg", i),
-              R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
-              R"(<rect width="32" height="32" fill="#f80"/></svg>)");
-    images += fmt::format(R"({}{{"name": "u{}", "rect": {{"sizeDelta": [100, 100]}},
-                             "components": [{{"type": "Image", "sprite": "Sprite/u{}"}}]}})",
-                          i ? "," : "", i, i);
-  }
-  dir.write("Scenes/pictured.json", R"({"objects": [{"name": "Canvas",
-      "components": [{"type": "Canvas"}], "children": [)" +
-                                        images + "]}]}");
-  dir.write("Scenes/ticking.json",
-            R"({"objects": [{"name": "ticking", "components": [{"type": "Ticker"}]}]})");
+  writePicturedScene(kPictures);
   struct Case {
     const char* how;
     int readyAtCall;  // the call that answers true; 0: never
