@@ -417,6 +417,9 @@ int WindowRun::start() {
   if (!startScene(engine, o)) return 1;
   s_->renderer = std::make_unique<engine::Renderer>(win.renderer);
   s_->renderer->setDropUploadedTexels(true);
+  // Mesa's software OpenGL builds a shader the first time it draws each
+  // kind of picture: built here, before the first frame, not in a scene's.
+  s_->renderer->warmUp();
   // The next scene's pictures go to the GPU over the frames before its
   // switch, a few milliseconds a frame, so the switch frame need not send
   // them all (a large background takes over 10 ms with a software GPU).

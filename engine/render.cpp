@@ -320,6 +320,28 @@ bool Renderer::uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures
   return true;
 }
 
+void Renderer::warmUp() {
+  // Sides of 2 and 3 texels: each power of two or not, as a driver tells
+  // textures apart when it builds their shaders.
+  std::vector<std::shared_ptr<Texture>> textures;
+  DrawList list;
+  float x = 0;
+  for (int w : {2, 3})
+    for (int h : {2, 3}) {
+      textures.push_back(std::make_shared<Texture>(w, h, Color32{255, 255, 255, 128}));
+      list.addQuad(textures.back(), {Vec2{x, 0}, Vec2{x + 2, 0}, Vec2{x + 2, 2}, Vec2{x, 2}}, {},
+                   Color{1, 1, 1, 0.5f}, 0);
+      x += 2;
+    }
+  list.addQuad(nullptr, {Vec2{0, 4}, Vec2{2, 4}, Vec2{2, 6}, Vec2{0, 6}}, {}, Color{1, 1, 1, 0.5f},
+               0);
+  draw(list, Color{0, 0, 0, 0}, 8, 8);
+  SDL_RenderFlush(renderer_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_RenderFlush(renderer_);
+}
+
 namespace {
 
 bool near(float a, float b) {

@@ -81,6 +81,15 @@ class Renderer {
   bool uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures,
                    std::chrono::nanoseconds budget);
 
+  // Draws, once, each kind of triangle the frames will: untextured, and
+  // textured with every mix of power-of-two and other sides, then clears
+  // the target. A GPU driver that builds a shader for each kind the first
+  // time it is drawn (Mesa's software OpenGL takes 10 to 50 ms for each)
+  // builds them all here, before the first frame, rather than in the
+  // frame of whichever scene first shows such a picture. Leaves no GPU
+  // copy and no state behind.
+  void warmUp();
+
   // Drops the texels of pictures that may do without them (see
   // Texture::mayDropTexels) once this renderer holds their only copy. For
   // the window, whose pictures are then held once; a headless renderer

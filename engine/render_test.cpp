@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "engine/engine.h"
@@ -629,6 +630,30 @@ TEST_F(RenderSceneTest, UploadAheadSendsWhatHasNoCopyYetAFewAtATime) {
   const auto later = std::make_shared<Texture>(32, 32);
   EXPECT_TRUE(r.uploadAhead({late, later}, std::chrono::seconds(10))) << "both fit the budget";
   EXPECT_EQ(r.uploads(), before + 4);
+}
+
+// The warm-up draws before the first frame and leaves nothing of it: the
+// target cleared, no GPU copy kept, and the next frame the same as a
+// renderer's that never warmed up.
+TEST_F(RenderSceneTest, AWarmUpLeavesNoTrace) {
+  sprite({0, 0, 0});
+  sprite({-300, 0, 0}, "Sprite/quarters");
+  engine->frame(1 / 60.f);
+  HeadlessRenderer warmed{1080, 1920};
+  warmed.renderer()->warmUp();
+  EXPECT_EQ(warmed.renderer()->uploads(), 4u) << "it drew one picture of each kind";
+  EXPECT_EQ(warmed.renderer()->textureCount(), 0u);
+  for (int y = 0; y < 1920; y += 97)
+    for (int x = 0; x < 1080; x += 89) ASSERT_EQ(warmed.pixel(x, y), Color32{}) << x << ", " << y;
+
+  headless.render(*engine);
+  warmed.render(*engine);
+  SDL_Surface* a = headless.surface();
+  SDL_Surface* b = warmed.surface();
+  ASSERT_EQ(a->h, b->h);
+  ASSERT_EQ(a->pitch, b->pitch);
+  EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * a->h), 0);
+  EXPECT_NE(at(0, 0), kGrey) << "the frame shows the sprite";
 }
 
 // --- the camera -------------------------------------------------------------------
