@@ -354,9 +354,10 @@ struct UprightCopy {
 };
 
 // A quad of DrawList::addQuad that stands upright, unflipped and evenly
-// tinted: the texel rectangle it shows and the pixels it covers. SDL's software renderer
-// copies such a picture row by row, several times faster than it fills the
-// quad's two triangles, and takes the same texel for each pixel.
+// tinted: the texel rectangle it shows and the pixels it covers (for a
+// quad of plain colour, only those). SDL's software renderer copies such a
+// picture row by row, several times faster than it fills the quad's two
+// triangles, and takes the same texel for each pixel.
 std::optional<UprightCopy> uprightCopy(const DrawBatch& b, float sx, float sy, int screenHeight) {
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   if (b.vertices.size() != 4 || !std::equal(b.indices.begin(), b.indices.end(), kQuad, kQuad + 6))
@@ -372,6 +373,15 @@ std::optional<UprightCopy> uprightCopy(const DrawBatch& b, float sx, float sy, i
       !near(bl.position.x, tl.position.x) || !near(br.position.x, tr.position.x) ||
       br.position.x <= bl.position.x || tl.position.y <= bl.position.y)
     return std::nullopt;
+  // The rasterizer takes the corners to whole pixels, towards zero, and
+  // fills the pixels between them; the copy covers the same.
+  float x0 = std::trunc(bl.position.x * sx), x1 = std::trunc(br.position.x * sx);
+  float y0 = std::trunc((screenHeight - tl.position.y) * sy);
+  float y1 = std::trunc((screenHeight - bl.position.y) * sy);
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  UprightCopy copy;
+  copy.to = {x0, y0, x1 - x0, y1 - y0};
+  if (!b.texture) return copy;  // a plain colour: a rectangle to fill
   // The texture runs left to right and top to bottom, from whole texels.
   float tw = static_cast<float>(b.texture->width()), th = static_cast<float>(b.texture->height());
   float u0 = bl.uv.x * tw, u1 = br.uv.x * tw, v0 = tl.uv.y * th, v1 = bl.uv.y * th;
@@ -380,16 +390,8 @@ std::optional<UprightCopy> uprightCopy(const DrawBatch& b, float sx, float sy, i
     return std::nullopt;
   for (float t : {u0, u1, v0, v1})
     if (!near(t, std::round(t))) return std::nullopt;
-  // The rasterizer takes the corners to whole pixels, towards zero, and
-  // fills the pixels between them; the copy covers the same.
-  float x0 = std::trunc(bl.position.x * sx), x1 = std::trunc(br.position.x * sx);
-  float y0 = std::trunc((screenHeight - tl.position.y) * sy);
-  float y1 = std::trunc((screenHeight - bl.position.y) * sy);
-  if (x1 <= x0 || y1 <= y0) return std::nullopt;
-  UprightCopy copy;
   copy.from = {static_cast<int>(std::round(u0)), static_cast<int>(std::round(v0)),
                static_cast<int>(std::round(u1 - u0)), static_cast<int>(std::round(v1 - v0))};
-  copy.to = {x0, y0, x1 - x0, y1 - y0};
   return copy;
 }
 
@@ -432,15 +434,23 @@ void Renderer::draw(const DrawList& list, Color background, int screenWidth, int
       flush();
       current = gpu[i];
     }
-    if (software_ && b.texture) {
+    if (software_) {
       if (auto copy = uprightCopy(b, sx, sy, screenHeight)) {
         flush();
         Color32 c = Color32::from(b.vertices[0].color);
-        SDL_SetTextureColorMod(gpu[i], c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(gpu[i], c.a);
-        SDL_RenderCopyF(renderer_, gpu[i], &copy->from, &copy->to);
-        SDL_SetTextureColorMod(gpu[i], 255, 255, 255);
-        SDL_SetTextureAlphaMod(gpu[i], 255);
+        if (b.texture) {
+          SDL_SetTextureColorMod(gpu[i], c.r, c.g, c.b);
+          SDL_SetTextureAlphaMod(gpu[i], c.a);
+          SDL_RenderCopyF(renderer_, gpu[i], &copy->from, &copy->to);
+          SDL_SetTextureColorMod(gpu[i], 255, 255, 255);
+          SDL_SetTextureAlphaMod(gpu[i], 255);
+        } else {
+          // Blended straight into the target: a translucent triangle goes
+          // through a scratch surface the size of its bounds, allocated and
+          // cleared for each triangle (a whole-screen veil, every frame).
+          SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+          SDL_RenderFillRectF(renderer_, &copy->to);
+        }
         ++copies_;
         continue;
       }

@@ -99,8 +99,8 @@ class Renderer {
   SDL_Renderer* sdl() const { return renderer_; }
   size_t textureCount() const { return slots_.size(); }  // textures with a GPU copy here
   uint64_t uploads() const { return uploads_; }          // texture uploads so far
-  // Upright pictures drawn as copies instead of triangles so far (SDL's
-  // software renderer only).
+  // Upright pictures drawn as copies, and upright plain rectangles as
+  // fills, instead of triangles so far (SDL's software renderer only).
   uint64_t copies() const { return copies_; }
 
  private:

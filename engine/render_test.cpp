@@ -111,7 +111,8 @@ TEST(RenderDrawListTest, AKeptListShowsOnlyThisFramesBatches) {
 // --- upright pictures in the software renderer ----------------------------------
 
 // A picture that stands upright is copied, not filled as two triangles; the
-// copy must show the texels the triangles would. The same quad is drawn
+// copy must show the texels the triangles would (and an upright rectangle
+// of plain colour, filled as one, the pixels they would). The same quad is drawn
 // both ways (as free triangles, split along the other diagonal, it is not
 // taken for a copy) over a grey screen and the frames compared: the two
 // rasterizers round corners and texel positions each their own way, so a
@@ -130,6 +131,7 @@ TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
     Rect at;  // screen pixels, origin bottom left
     IntRect texels;
     Color tint;
+    bool plain = false;  // no texture: a rectangle of the tint
   } cases[] = {
       {"one texel a pixel, at whole pixels", {100, 100, kW, kH}, {}, Color::white()},
       {"scaled up at a fraction of a pixel", {200.3f, 300.7f, 92.5f, 57.5f}, {}, Color::white()},
@@ -137,18 +139,25 @@ TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
       {"partly off the bottom left", {-30.5f, -10.25f, 111, 69}, {}, Color::white()},
       {"a texel rectangle, tinted", {300, 20, 60, 40}, {5, 3, 20, 10}, Color{1, 0.5f, 0.25f, 0.5f}},
       {"partly off the top right", {360.5f, 370.5f, 74, 46}, {}, Color::white()},
+      {"a plain rectangle", {120.4f, 80.6f, 150.2f, 90.7f}, {}, Color{0.9f, 0.3f, 0.1f, 1}, true},
+      {"a translucent veil over the whole screen",
+       {-20, -20, kSide + 40.f, kSide + 40.f},
+       {},
+       Color{0.1f, 0.6f, 0.9f, 0.4f},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const std::shared_ptr<Texture> picture = c.plain ? nullptr : tex;
     std::array<Vec2, 4> corners{Vec2{c.at.x, c.at.y}, Vec2{c.at.x + c.at.w, c.at.y},
                                 Vec2{c.at.x + c.at.w, c.at.y + c.at.h},
                                 Vec2{c.at.x, c.at.y + c.at.h}};
     DrawList copied, filled;
     copied.setCullRect({0, 0, kSide, kSide});
     filled.setCullRect({0, 0, kSide, kSide});
-    copied.addQuad(tex, corners, c.texels, c.tint, 0);
+    copied.addQuad(picture, corners, c.texels, c.tint, 0);
     const DrawBatch& quad = copied.batches()[0];
-    filled.addTriangles(tex, quad.vertices, std::vector<int>{0, 1, 3, 1, 2, 3}, 0);
+    filled.addTriangles(picture, quad.vertices, std::vector<int>{0, 1, 3, 1, 2, 3}, 0);
     HeadlessRenderer a(kSide, kSide), b(kSide, kSide);
     a.draw(copied, Color{0.2f, 0.2f, 0.2f, 1}, kSide, kSide);
     b.draw(filled, Color{0.2f, 0.2f, 0.2f, 1}, kSide, kSide);
