@@ -204,6 +204,7 @@ struct Renderer::Slot {
     Renderer* owner;
     SDL_Texture* texture;
     std::optional<IntRect> pending;
+    bool opaque = false;  // every texel sent so far opaque (kept by software renderers only)
   };
   Texture* source;
   std::vector<Copy> copies;
@@ -246,6 +247,33 @@ void Renderer::forget(Slot* slot) {
   }
 }
 
+namespace {
+
+// Whether every texel of the rectangle is opaque: a software renderer
+// copies such a picture without blending it, with the same result.
+bool opaqueTexels(const Texture& t, IntRect r) {
+  const Color32* texels = t.data();
+  if (!texels) return false;
+  r = r.clipped(t.width(), t.height());
+  for (int y = 0; y < r.h; ++y) {
+    // Texel rows count bottom-up, memory rows top-down.
+    const Color32* row = texels + static_cast<size_t>(t.height() - 1 - (r.y + y)) * t.width() + r.x;
+    for (int x = 0; x < r.w; ++x)
+      if (row[x].a != 255) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Renderer::opaqueHere(const Texture& t) const {
+  const auto* slot = static_cast<const Slot*>(t.gpuHandle);
+  if (!slot) return false;
+  for (const auto& c : slot->copies)
+    if (c.owner == this) return c.opaque;
+  return false;
+}
+
 SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
   auto* slot = static_cast<Slot*>(t->gpuHandle);
   if (!slot) {
@@ -282,7 +310,8 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
       SDL_UpdateTexture(tex, nullptr, t->data(), w * 4);
       ++uploads_;
     }
-    slot->copies.push_back({this, tex, std::nullopt});
+    const bool opaque = software_ && !t->texelsDropped() && opaqueTexels(*t, {0, 0, w, h});
+    slot->copies.push_back({this, tex, std::nullopt, opaque});
     slots_.insert(slot);
     // The GPU copy is now the picture: ours would only be a second one.
     if (dropUploaded_ && t->mayDropTexels() && slot->copies.size() == 1) t->dropTexels();
@@ -298,6 +327,7 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
       SDL_UpdateTexture(mine->texture, &area, t->data() + static_cast<size_t>(area.y) * w + area.x,
                         w * 4);
       ++uploads_;
+      mine->opaque = mine->opaque && opaqueTexels(*t, r);
     }
   }
   return mine->texture;
@@ -353,6 +383,40 @@ struct UprightCopy {
   SDL_FRect to;
 };
 
+// A stretch of a copy along one axis: texels [texel, texel + texels) shown
+// on pixels [pixel, pixel + pixels).
+struct Span {
+  int texel, texels, pixel, pixels;
+};
+
+// The spans of a copy of texels [a, a + n) onto pixels [p, p + m) that lie
+// on pixels [0, size): the whole texels that do, stretched as in the whole
+// copy, and at each end the texel cut by the edge, on the pixels it keeps.
+// A pixel lands within one of where the whole copy puts it.
+std::vector<Span> spansOnScreen(int a, int n, int p, int m, int size) {
+  const int v0 = std::max(p, 0), v1 = std::min(p + m, size);
+  if (v1 <= v0 || n <= 0) return {};
+  if (p >= 0 && p + m <= size) return {{a, n, p, m}};
+  const double perTexel = static_cast<double>(m) / n;
+  // Where texel t starts, as the whole copy would put it.
+  auto start = [&](int t) { return p + static_cast<int>(std::lround((t - a) * perTexel)); };
+  // The first texel that starts on screen.
+  int s0 = std::clamp(a + static_cast<int>(std::ceil((v0 - p) / perTexel)), a, a + n);
+  while (s0 > a && start(s0 - 1) >= v0) --s0;
+  while (s0 < a + n && start(s0) < v0) ++s0;
+  if (s0 >= a + n || start(s0) >= v1) {  // one texel under all the pixels on screen
+    return {{std::clamp(s0 - 1, a, a + n - 1), 1, v0, v1 - v0}};
+  }
+  // The last texel edge on screen (the copy's end counts as one).
+  int s1 = s0;
+  while (s1 < a + n && start(s1 + 1) <= v1) ++s1;
+  std::vector<Span> spans;
+  if (start(s0) > v0) spans.push_back({s0 - 1, 1, v0, start(s0) - v0});  // cut by the edge
+  if (s1 > s0) spans.push_back({s0, s1 - s0, start(s0), start(s1) - start(s0)});
+  if (start(s1) < v1 && s1 < a + n) spans.push_back({s1, 1, start(s1), v1 - start(s1)});
+  return spans;
+}
+
 // A quad of DrawList::addQuad that stands upright, unflipped and evenly
 // tinted: the texel rectangle it shows and the pixels it covers (for a
 // quad of plain colour, only those). SDL's software renderer copies such a
@@ -397,6 +461,27 @@ std::optional<UprightCopy> uprightCopy(const DrawBatch& b, float sx, float sy, i
 
 }  // namespace
 
+void Renderer::copyOnScreen(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to,
+                            int outW, int outH) {
+  const SDL_Rect px{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+                    static_cast<int>(to.h)};
+  // A copy that runs off the target and is scaled would be stretched whole
+  // into a scratch surface first by SDL's software renderer (a background
+  // larger than the screen, every frame); its pieces on the target are not.
+  if (px.w == from.w && px.h == from.h) {
+    SDL_RenderCopyF(renderer_, texture, &from, &to);
+    return;
+  }
+  for (const Span& x : spansOnScreen(from.x, from.w, px.x, px.w, outW))
+    for (const Span& y : spansOnScreen(from.y, from.h, px.y, px.h, outH)) {
+      if (x.pixels <= 0 || y.pixels <= 0) continue;
+      const SDL_Rect part{x.texel, y.texel, x.texels, y.texels};
+      const SDL_FRect onto{static_cast<float>(x.pixel), static_cast<float>(y.pixel),
+                           static_cast<float>(x.pixels), static_cast<float>(y.pixels)};
+      SDL_RenderCopyF(renderer_, texture, &part, &onto);
+    }
+}
+
 void Renderer::draw(const DrawList& list, Color background, int screenWidth, int screenHeight) {
   if (!renderer_) return;
   Color32 bg = Color32::from(background);
@@ -439,11 +524,15 @@ void Renderer::draw(const DrawList& list, Color background, int screenWidth, int
         flush();
         Color32 c = Color32::from(b.vertices[0].color);
         if (b.texture) {
+          // An opaque picture at full strength covers what is under it.
+          const bool cover = c.a == 255 && opaqueHere(*b.texture);
+          if (cover) SDL_SetTextureBlendMode(gpu[i], SDL_BLENDMODE_NONE);
           SDL_SetTextureColorMod(gpu[i], c.r, c.g, c.b);
           SDL_SetTextureAlphaMod(gpu[i], c.a);
-          SDL_RenderCopyF(renderer_, gpu[i], &copy->from, &copy->to);
+          copyOnScreen(gpu[i], copy->from, copy->to, outW, outH);
           SDL_SetTextureColorMod(gpu[i], 255, 255, 255);
           SDL_SetTextureAlphaMod(gpu[i], 255);
+          if (cover) SDL_SetTextureBlendMode(gpu[i], SDL_BLENDMODE_BLEND);
         } else {
           // Blended straight into the target: a translucent triangle goes
           // through a scratch surface the size of its bounds, allocated and

@@ -15,6 +15,8 @@
 #include "engine/component.h"
 #include "engine/draw_list.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -106,6 +108,13 @@ class Renderer {
  private:
   struct Slot;  // a texture's GPU copies, one per renderer; its gpuHandle
   SDL_Texture* prepare(const std::shared_ptr<Texture>& texture);
+  // Whether this renderer's copy of the texture is opaque throughout (known
+  // by software renderers only).
+  bool opaqueHere(const Texture& texture) const;
+  // Copies texels `from` scaled to whole pixels `to` of an outW x outH
+  // target, in pieces that each lie on it where the copy runs off it.
+  void copyOnScreen(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, int outW,
+                    int outH);
   void forget(Slot* slot);
   // Adds a textured triangle, split where SDL's software rasterizer would
   // map the texture wrongly.

@@ -126,12 +126,19 @@ TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
                     {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
                      static_cast<uint8_t>((x * 13 + y * 5) % 256), static_cast<uint8_t>(255 - x)});
   tex->apply();
+  auto opaqueTex = std::make_shared<Texture>(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      opaqueTex->setPixel(x, y,
+                          {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 9), 90, 255});
+  opaqueTex->apply();
   struct Case {
     const char* what;
     Rect at;  // screen pixels, origin bottom left
     IntRect texels;
     Color tint;
-    bool plain = false;  // no texture: a rectangle of the tint
+    bool plain = false;   // no texture: a rectangle of the tint
+    bool opaque = false;  // a picture with no translucent texel, which covers what is under it
   } cases[] = {
       {"one texel a pixel, at whole pixels", {100, 100, kW, kH}, {}, Color::white()},
       {"scaled up at a fraction of a pixel", {200.3f, 300.7f, 92.5f, 57.5f}, {}, Color::white()},
@@ -140,6 +147,13 @@ TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
       {"a texel rectangle, tinted", {300, 20, 60, 40}, {5, 3, 20, 10}, Color{1, 0.5f, 0.25f, 0.5f}},
       {"partly off the top right", {360.5f, 370.5f, 74, 46}, {}, Color::white()},
       {"a plain rectangle", {120.4f, 80.6f, 150.2f, 90.7f}, {}, Color{0.9f, 0.3f, 0.1f, 1}, true},
+      {"an opaque picture, scaled, partly off the top",
+       {40.5f, 350.2f, 150, 90},
+       {},
+       Color::white(),
+       false,
+       true},
+      {"an opaque picture, faded", {40, 40, 74, 46}, {}, Color{1, 1, 1, 0.5f}, false, true},
       {"a translucent veil over the whole screen",
        {-20, -20, kSide + 40.f, kSide + 40.f},
        {},
@@ -148,7 +162,7 @@ TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::shared_ptr<Texture> picture = c.plain ? nullptr : tex;
+    const std::shared_ptr<Texture> picture = c.plain ? nullptr : c.opaque ? opaqueTex : tex;
     std::array<Vec2, 4> corners{Vec2{c.at.x, c.at.y}, Vec2{c.at.x + c.at.w, c.at.y},
                                 Vec2{c.at.x + c.at.w, c.at.y + c.at.h},
                                 Vec2{c.at.x, c.at.y + c.at.h}};
@@ -164,14 +178,20 @@ TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
     EXPECT_EQ(a.renderer()->copies(), 1u);
     EXPECT_EQ(b.renderer()->copies(), 0u);
     // Every pixel of the copy is in the triangles' frame within a pixel of
-    // where it is: at most a texel's shift, at the same colour.
+    // where it is: at most a texel's shift, at the same colour (SDL blends a
+    // triangle through a scratch surface, and rounds a unit or two apart
+    // from a copy blended straight onto the target).
+    auto alike = [](Color32 p, Color32 q) {
+      return std::abs(p.r - q.r) <= 3 && std::abs(p.g - q.g) <= 3 && std::abs(p.b - q.b) <= 3 &&
+             std::abs(p.a - q.a) <= 3;
+    };
     int astray = 0, inside = 0;
     for (int y = 0; y < kSide; ++y)
       for (int x = 0; x < kSide; ++x) {
         Color32 p = a.pixel(x, y);
         bool found = false;
         for (int dy = -1; dy <= 1 && !found; ++dy)
-          for (int dx = -1; dx <= 1 && !found; ++dx) found = b.pixel(x + dx, y + dy) == p;
+          for (int dx = -1; dx <= 1 && !found; ++dx) found = alike(b.pixel(x + dx, y + dy), p);
         if (!found) ++astray;
         if (x + 0.5f > c.at.x && x + 0.5f < c.at.x + c.at.w && y + 0.5f > c.at.y &&
             y + 0.5f < c.at.y + c.at.h)
@@ -179,6 +199,68 @@ TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
       }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(astray, 0) << "of the " << inside << " pixels of the picture";
+  }
+}
+
+// A scaled copy that runs off the screen is drawn in pieces that each lie
+// on it. Each pixel must show the texel the whole copy puts under it, or
+// a neighbour's: an opaque picture of distinct texels, placed at scales
+// and overhangs where the pieces' ends fall between texels.
+TEST(RenderUprightCopyTest, ACopyRunningOffTheScreenShowsTheTexelUnderEachPixel) {
+  constexpr int kW = 16, kH = 12, kSide = 300;
+  auto tex = std::make_shared<Texture>(kW, kH);
+  auto texelColor = [](int x, int y) {  // y counted from the top
+    return Color32{static_cast<uint8_t>(x * 15), static_cast<uint8_t>(y * 20), 200, 255};
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) tex->setPixel(x, kH - 1 - y, texelColor(x, y));
+  tex->apply();
+  struct Case {
+    const char* what;
+    IntRect at;  // whole screen pixels, origin bottom left
+    IntRect texels;
+  } cases[] = {
+      {"off the left and the bottom, three pixels a texel", {-31, -17, 48, 36}, {}},
+      {"off every side, a texel wider than the screen", {-200, -250, 800, 900}, {6, 4, 2, 2}},
+      {"one texel over the whole screen and beyond", {-1000, -1000, 2400, 2400}, {3, 3, 1, 1}},
+      {"off the left, at a scale of 7.3 pixels a texel", {-50, 20, 117, 88}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const IntRect t = c.texels.empty() ? IntRect{0, 0, kW, kH} : c.texels;
+    const Rect r{static_cast<float>(c.at.x), static_cast<float>(c.at.y), static_cast<float>(c.at.w),
+                 static_cast<float>(c.at.h)};
+    DrawList list;
+    list.addQuad(
+        tex,
+        {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}},
+        c.texels, Color::white(), 0);
+    HeadlessRenderer out(kSide, kSide);
+    out.draw(list, Color{0, 0, 0, 1}, kSide, kSide);
+    ASSERT_EQ(out.renderer()->copies(), 1u);
+    // The texel under a pixel, counted in the texel rectangle from its top
+    // left (texel rectangles count their rows from the bottom).
+    auto texelOf = [&](int px, int py, int& tx, int& ty) {
+      tx = t.x + static_cast<int>(std::floor((px + 0.5 - c.at.x) * t.w / c.at.w));
+      const int fromTop = (c.at.y + c.at.h) - 1 - py;
+      ty = (kH - (t.y + t.h)) + static_cast<int>(std::floor((fromTop + 0.5) * t.h / c.at.h));
+    };
+    int wrong = 0, shown = 0;
+    for (int py = std::max(0, c.at.y); py < std::min(kSide, c.at.y + c.at.h); ++py)
+      for (int px = std::max(0, c.at.x); px < std::min(kSide, c.at.x + c.at.w); ++px) {
+        ++shown;
+        const Color32 got = out.pixel(px, py);
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx) {
+            int tx = 0, ty = 0;
+            texelOf(px + dx, py + dy, tx, ty);
+            near = got == texelColor(std::clamp(tx, 0, kW - 1), std::clamp(ty, 0, kH - 1));
+          }
+        if (!near) ++wrong;
+      }
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(wrong, 0) << "of the " << shown << " pixels on screen";
   }
 }
 
