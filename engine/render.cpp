@@ -274,7 +274,8 @@ bool Renderer::opaqueHere(const Texture& t) const {
   return false;
 }
 
-SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
+SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t,
+                               std::chrono::steady_clock::time_point until) {
   auto* slot = static_cast<Slot*>(t->gpuHandle);
   if (!slot) {
     slot = new Slot{t.get(), {}};
@@ -303,32 +304,41 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t) {
     // SDL's software renderer fills triangles with the nearest texel; its
     // copies of upright pictures (see uprightCopy) take the same.
     SDL_SetTextureScaleMode(tex, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (t->texelsDropped()) {
+    if (t->texelsDropped())
       logErrorOnce("{} was dropped after its upload and cannot be drawn by a second renderer",
                    t->path().empty() ? "a texture" : logQuoted(t->path()));
-    } else {
-      SDL_UpdateTexture(tex, nullptr, t->data(), w * 4);
-      ++uploads_;
-    }
-    const bool opaque = software_ && !t->texelsDropped() && opaqueTexels(*t, {0, 0, w, h});
-    slot->copies.push_back({this, tex, std::nullopt, opaque});
+    // The whole texture is sent below, as a pending rectangle: opaque until
+    // a translucent texel is sent.
+    slot->copies.push_back({this, tex, IntRect{0, 0, w, h}, software_});
     slots_.insert(slot);
-    // The GPU copy is now the picture: ours would only be a second one.
-    if (dropUploaded_ && t->mayDropTexels() && slot->copies.size() == 1) t->dropTexels();
-    return tex;
+    mine = std::prev(slot->copies.end());
   }
   if (mine->pending && t->texelsDropped()) mine->pending.reset();
   if (mine->pending) {
     IntRect r = mine->pending->clipped(w, h);
     mine->pending.reset();
-    if (!r.empty()) {
+    // A band of rows at a time while there is time: a large picture sent
+    // ahead of its scene is spread over frames (what is left stays pending,
+    // and goes before the texture is drawn).
+    const bool banded = until != std::chrono::steady_clock::time_point::max();
+    while (!r.empty()) {
+      IntRect band = r;
+      if (banded)
+        band = {r.x, r.y + std::max(0, r.h - kUploadBandRows), r.w, std::min(r.h, kUploadBandRows)};
       // Texel rows count bottom-up, memory rows (and SDL's) top-down.
-      SDL_Rect area{r.x, h - (r.y + r.h), r.w, r.h};
+      SDL_Rect area{band.x, h - (band.y + band.h), band.w, band.h};
       SDL_UpdateTexture(mine->texture, &area, t->data() + static_cast<size_t>(area.y) * w + area.x,
                         w * 4);
-      ++uploads_;
-      mine->opaque = mine->opaque && opaqueTexels(*t, r);
+      mine->opaque = mine->opaque && opaqueTexels(*t, band);
+      r.h -= band.h;
+      if (!r.empty() && std::chrono::steady_clock::now() >= until) {
+        mine->pending = r;
+        return mine->texture;
+      }
     }
+    ++uploads_;
+    // The GPU copy is now the picture: ours would only be a second one.
+    if (dropUploaded_ && t->mayDropTexels() && slot->copies.size() == 1) t->dropTexels();
   }
   return mine->texture;
 }
@@ -341,11 +351,17 @@ bool Renderer::uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures
     if (!t) continue;
     auto* slot = static_cast<Slot*>(t->gpuHandle);
     if (slot && std::any_of(slot->copies.begin(), slot->copies.end(),
-                            [&](const auto& c) { return c.owner == this; }))
+                            [&](const auto& c) { return c.owner == this && !c.pending; }))
       continue;
     if (sent && std::chrono::steady_clock::now() - start >= budget) return false;
-    prepare(t);  // one that cannot have a copy is logged, and tried at its draw again
+    // One that cannot have a copy is logged, and tried at its draw again.
+    SDL_Texture* made = prepare(t, start + budget);
     sent = true;
+    slot = static_cast<Slot*>(t->gpuHandle);
+    if (made && slot && std::any_of(slot->copies.begin(), slot->copies.end(), [&](const auto& c) {
+          return c.owner == this && c.pending;
+        }))
+      return false;  // the rest of it next time
   }
   return true;
 }

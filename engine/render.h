@@ -76,10 +76,14 @@ class Renderer {
   // Brings a texture's GPU copy up to date now (uploading only its dirty
   // rectangle), as drawing it would; for measuring and warming up.
   SDL_Texture* sync(const std::shared_ptr<Texture>& texture) { return prepare(texture); }
-  // Makes the GPU copies of those textures that have none here yet, one at
-  // least and then while `budget` lasts; true once every one has a copy
-  // (or was tried and cannot have one). For a scene about to be shown, so
-  // that its switch frame does not send them all.
+  // Rows of a texture sent at a time ahead of a switch (see uploadAhead).
+  static constexpr int kUploadBandRows = 128;
+  // Makes the GPU copies of those textures that have none here yet, a band
+  // of kUploadBandRows rows at least and then while `budget` lasts (a large
+  // texture goes over several calls, its texels dropped only once all of
+  // it is sent); true once every one has a copy (or was tried and cannot
+  // have one). For a scene about to be shown, so that its switch frame
+  // does not send them all.
   bool uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures,
                    std::chrono::nanoseconds budget);
 
@@ -107,7 +111,11 @@ class Renderer {
 
  private:
   struct Slot;  // a texture's GPU copies, one per renderer; its gpuHandle
-  SDL_Texture* prepare(const std::shared_ptr<Texture>& texture);
+  // Brings this renderer's copy up to date, sending what is pending in
+  // bands of rows until `until` (at least one band).
+  SDL_Texture* prepare(
+      const std::shared_ptr<Texture>& texture,
+      std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
   // Whether this renderer's copy of the texture is opaque throughout (known
   // by software renderers only).
   bool opaqueHere(const Texture& texture) const;

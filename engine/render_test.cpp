@@ -696,24 +696,36 @@ TEST_F(RenderSceneTest, AWindowKeepsASpritesPictureOnlyOnTheGpu) {
   (void)green;
 }
 
-// Ahead of a switch, a scene's textures are sent one at least a call, and
-// those with a copy here already are not sent again.
-TEST_F(RenderSceneTest, UploadAheadSendsWhatHasNoCopyYetAFewAtATime) {
+// Ahead of a switch, a scene's textures are sent a band of rows at least a
+// call, so a large one goes over several; those with a copy here already
+// are not sent again, and a picture's texels go only once all of it is
+// sent. Whatever is still pending when the texture is drawn goes first.
+TEST_F(RenderSceneTest, UploadAheadSendsWhatHasNoCopyYetAFewRowsAtATime) {
   SpriteRenderer* drawn = sprite({0, 0, 0});
   render();
   const auto green = drawn->sprite->texture();
   const auto quarters = engine->resources().sprite("Sprite/quarters")->texture();
+  ASSERT_GT(quarters->height(), 2 * Renderer::kUploadBandRows) << "a picture of several bands";
+  const int bands =
+      (quarters->height() + Renderer::kUploadBandRows - 1) / Renderer::kUploadBandRows;
   const auto blank = std::make_shared<Texture>(64, 64);
   Renderer& r = *headless.renderer();
   r.setDropUploadedTexels(true);
   const std::vector<std::shared_ptr<Texture>> textures{green, quarters, nullptr, blank};
   const uint64_t before = r.uploads();
 
-  EXPECT_FALSE(r.uploadAhead(textures, std::chrono::nanoseconds(0)));
-  EXPECT_EQ(r.uploads(), before + 1) << "the drawn one is skipped, the next is sent";
-  EXPECT_TRUE(quarters->texelsDropped()) << "sent as a draw would send it";
-  EXPECT_TRUE(r.uploadAhead(textures, std::chrono::nanoseconds(0)));
+  int calls = 0;
+  while (!r.uploadAhead(textures, std::chrono::nanoseconds(0)) && calls < 100) {
+    ++calls;
+    if (calls < bands) {
+      EXPECT_FALSE(quarters->texelsDropped()) << "part of it is not sent yet, at call " << calls;
+      EXPECT_EQ(r.uploads(), before) << "the drawn one is skipped";
+    }
+  }
+  ++calls;
+  EXPECT_EQ(calls, bands + 1) << "a band a call, then the small one";
   EXPECT_EQ(r.uploads(), before + 2);
+  EXPECT_TRUE(quarters->texelsDropped()) << "sent as a draw would send it";
   EXPECT_TRUE(r.uploadAhead(textures, std::chrono::nanoseconds(0)));
   EXPECT_EQ(r.uploads(), before + 2) << "all have their copy";
 
@@ -721,6 +733,15 @@ TEST_F(RenderSceneTest, UploadAheadSendsWhatHasNoCopyYetAFewAtATime) {
   const auto later = std::make_shared<Texture>(32, 32);
   EXPECT_TRUE(r.uploadAhead({late, later}, std::chrono::seconds(10))) << "both fit the budget";
   EXPECT_EQ(r.uploads(), before + 4);
+
+  // Half sent, then drawn: the draw sends the rest first.
+  const auto half = std::make_shared<Texture>(8, 3 * Renderer::kUploadBandRows, kRed);
+  EXPECT_FALSE(r.uploadAhead({half}, std::chrono::nanoseconds(0)));
+  DrawList list;
+  list.addQuad(half, {Vec2{0, 0}, Vec2{1080, 0}, Vec2{1080, 1920}, Vec2{0, 1920}}, {},
+               Color::white(), 0);
+  headless.draw(list, Color{0, 0, 0, 1}, 1080, 1920);
+  for (int y : {5, 960, 1915}) EXPECT_EQ(headless.pixel(540, y), kRed) << "at height " << y;
 }
 
 // The warm-up draws before the first frame and leaves nothing of it: the

@@ -199,7 +199,9 @@ bool SceneManager::applyPending() {
       return false;
     if (!onGameClock_ && overFrames_ && uploadAhead) {
       std::vector<std::shared_ptr<Texture>> textures = pictures->textures();
-      if (staged_->uploadSteps++ < textures.size() && !uploadAhead(textures)) return false;
+      if (staged_->uploadSteps++ < kUploadStepsPerTexture * textures.size() &&
+          !uploadAhead(textures))
+        return false;
     }
   }
   std::unique_ptr<Staged> s = std::move(staged_);

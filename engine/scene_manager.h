@@ -95,10 +95,12 @@ class SceneManager {
   std::function<std::unique_ptr<PictureLoad>(const Json& objects)> preparePictures;
   // Decoded over frames, once a load's pictures are all decoded and before
   // the switch: hands their textures, each step, to whoever draws, to send
-  // them to the GPU a few a frame rather than all in the switch frame. The
-  // switch waits while it returns false, for as many steps as there are
-  // textures at most (so a texture that cannot be sent holds nothing up).
+  // them to the GPU a few a frame rather than all in the switch frame (a
+  // large one in parts over several). The switch waits while it returns
+  // false, for kUploadStepsPerTexture steps a texture at most (so a texture
+  // that cannot be sent holds nothing up).
   std::function<bool(const std::vector<std::shared_ptr<Texture>>& textures)> uploadAhead;
+  static constexpr size_t kUploadStepsPerTexture = 4;
 
  private:
   struct Parsed {

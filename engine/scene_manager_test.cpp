@@ -240,7 +240,9 @@ TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
   const Case cases[] = {
       {"sent at the first call", 1, false, kPictures, 1},
       {"sent at the third call", 3, false, kPictures + 2, 3},
-      {"never all sent: the switch comes anyway", 0, false, 2 * kPictures, kPictures},
+      {"never all sent: the switch comes anyway", 0, false,
+       kPictures + SceneManager::kUploadStepsPerTexture * kPictures,
+       SceneManager::kUploadStepsPerTexture * kPictures},
       {"on the game clock: no upload ahead", 1, true, 1, 0},
   };
   engine->setLoadMode(LoadMode::MainThread);
@@ -261,7 +263,7 @@ TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
     };
     scenes().load("pictured");
     int frames = 0;
-    while (scenes().activeName() != "pictured" && frames < 20) {
+    while (scenes().activeName() != "pictured" && frames < 50) {
       const int before = Ticker::updates;
       frame();
       ++frames;
