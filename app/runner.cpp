@@ -290,6 +290,20 @@ bool videoDriverShowsNothing(std::string_view driver) {
   return driver == "offscreen" || driver == "dummy";
 }
 
+bool hasGpuDevice(const std::filesystem::path& dri) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dri, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("card") || name.starts_with("renderD")) return true;
+  }
+  return false;
+#else
+  (void)dri;
+  return true;
+#endif
+}
+
 struct WindowRun::State {
   explicit State(const Options& options) : o(options) {}
   const Options o;
@@ -380,6 +394,12 @@ int WindowRun::start() {
   if (!win.window) {
     std::fprintf(stderr, "playroom: cannot open a window: %s\n", SDL_GetError());
     return 1;
+  }
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !hasGpuDevice()) {
+    // No GPU: SDL's software renderer, and its window surface sent to the
+    // display as it is (not through an OpenGL texture).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   win.renderer =
       SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -3,6 +3,7 @@
 // on the whole engine.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -25,6 +26,14 @@ inline constexpr const char* kWindowIcon = "Sprite/Start/tuzi.svg";
 // falls back to with no display): a window run on one stops at once and
 // points to --headless.
 bool videoDriverShowsNothing(std::string_view driver);
+
+// Whether the machine has a GPU for a window to draw with: on Linux, a
+// device in `dri` (/dev/dri: "card0", "renderD128"). Elsewhere there is
+// always taken to be one. Without one, OpenGL is Mesa's software
+// rasterizer, which holds its compiler and every frame's work on all the
+// cores; the window draws with SDL's own software renderer instead, on one
+// core and in about 100 MB less (SDL_RENDER_DRIVER, when set, still wins).
+bool hasGpuDevice(const std::filesystem::path& dri = "/dev/dri");
 
 // Returns the process exit code.
 int runHeadless(const Options& options);
