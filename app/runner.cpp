@@ -395,12 +395,15 @@ int WindowRun::start() {
     std::fprintf(stderr, "playroom: cannot open a window: %s\n", SDL_GetError());
     return 1;
   }
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !hasGpuDevice()) {
-    // No GPU: SDL's software renderer, and its window surface sent to the
-    // display as it is (not through an OpenGL texture).
+  // No GPU: SDL's software renderer. Its window surface then goes to the
+  // display as it is, not through an OpenGL texture (which would load the
+  // software OpenGL all the same), unless that is asked for too.
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !hasGpuDevice())
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+      driver && SDL_strcasecmp(driver, "software") == 0 &&
+      !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
   win.renderer =
       SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);

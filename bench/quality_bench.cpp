@@ -125,6 +125,11 @@ void visitScene(benchmark::State& state, const std::string& scene, Visit visit) 
   if (visit == Visit::cached || visit == Visit::window) {
     cacheDir = std::make_unique<engine::testing::TempDir>();
     engine->resources().setPictureCacheDir(cacheDir->path());
+  }
+  // A visit before the timed ones, untimed: it keeps the rasters on disk
+  // (cached, window), or leaves the pictures in the cache (warm; else the
+  // first "warm" visit would be a cold one).
+  if (visit == Visit::cached || visit == Visit::window || visit == Visit::warm) {
     scenes.loadNow(scene);
     engine->frame(1 / 60.f);
   }
