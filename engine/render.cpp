@@ -209,6 +209,13 @@ struct Renderer::Slot {
   Texture* source;
   std::vector<Copy> copies;
 
+  // The copy `owner` made, or null.
+  Copy* copyOf(const Renderer* owner) {
+    auto it =
+        std::find_if(copies.begin(), copies.end(), [&](const Copy& c) { return c.owner == owner; });
+    return it == copies.end() ? nullptr : &*it;
+  }
+
   // Texture::gpuRelease: the texture is going (or changing size).
   static void release(void* handle) {
     auto* slot = static_cast<Slot*>(handle);
@@ -267,11 +274,9 @@ bool opaqueTexels(const Texture& t, IntRect r) {
 }  // namespace
 
 bool Renderer::opaqueHere(const Texture& t) const {
-  const auto* slot = static_cast<const Slot*>(t.gpuHandle);
-  if (!slot) return false;
-  for (const auto& c : slot->copies)
-    if (c.owner == this) return c.opaque;
-  return false;
+  auto* slot = static_cast<Slot*>(t.gpuHandle);
+  const Slot::Copy* mine = slot ? slot->copyOf(this) : nullptr;
+  return mine && mine->opaque;
 }
 
 SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t,
@@ -285,9 +290,8 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t,
   if (auto dirty = t->takeDirty())
     for (auto& c : slot->copies) c.pending = c.pending ? c.pending->united(*dirty) : *dirty;
   int w = t->width(), h = t->height();
-  auto mine = std::find_if(slot->copies.begin(), slot->copies.end(),
-                           [&](auto& c) { return c.owner == this; });
-  if (mine == slot->copies.end()) {
+  Slot::Copy* mine = slot->copyOf(this);
+  if (!mine) {
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) {
@@ -311,7 +315,7 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t,
     // a translucent texel is sent.
     slot->copies.push_back({this, tex, IntRect{0, 0, w, h}, software_});
     slots_.insert(slot);
-    mine = std::prev(slot->copies.end());
+    mine = &slot->copies.back();
   }
   if (mine->pending && t->texelsDropped()) mine->pending.reset();
   if (mine->pending) {
@@ -349,19 +353,16 @@ bool Renderer::uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures
   bool sent = false;
   for (const auto& t : textures) {
     if (!t) continue;
-    auto* slot = static_cast<Slot*>(t->gpuHandle);
-    if (slot && std::any_of(slot->copies.begin(), slot->copies.end(),
-                            [&](const auto& c) { return c.owner == this && !c.pending; }))
-      continue;
+    auto mine = [&]() -> const Slot::Copy* {
+      auto* slot = static_cast<Slot*>(t->gpuHandle);
+      return slot ? slot->copyOf(this) : nullptr;
+    };
+    if (const Slot::Copy* c = mine(); c && !c->pending) continue;  // sent already
     if (sent && std::chrono::steady_clock::now() - start >= budget) return false;
     // One that cannot have a copy is logged, and tried at its draw again.
-    SDL_Texture* made = prepare(t, start + budget);
+    prepare(t, start + budget);
     sent = true;
-    slot = static_cast<Slot*>(t->gpuHandle);
-    if (made && slot && std::any_of(slot->copies.begin(), slot->copies.end(), [&](const auto& c) {
-          return c.owner == this && c.pending;
-        }))
-      return false;  // the rest of it next time
+    if (const Slot::Copy* c = mine(); c && c->pending) return false;  // the rest next time
   }
   return true;
 }
