@@ -436,6 +436,10 @@ int WindowRun::start() {
   engine::installAudio(engine, /*muted=*/o.mute);
   // The screen keeps moving while the next scene's pictures are decoded.
   engine.scenes().setPicturesDecodedOverFrames(true);
+  // Nor does it stop while the system takes back the pictures dropped.
+  engine.resources().setDropsOverFrames(true);
+  // Nor does it stop while the system takes back the pictures dropped.
+  engine.resources().setDropsOverFrames(true);
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
   s_->renderer = std::make_unique<engine::Renderer>(win.renderer);

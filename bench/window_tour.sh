@@ -159,12 +159,17 @@ for k in range(len(starts)):
     over = sum(1 for x in fr if x > 33.4)
     print(f"{k + 1:4d}  {len(games):13d}  {pct(fr, 0.99):6.1f}  {max(fr):6.1f}  {over:17d}  "
           f"{peak:16.1f}  {end:22.1f}")
+# The menu's samples are named by the game it was loading (the next scene),
+# as the menu's peaks come while a game's pictures are decoded and sent.
+next_scene = lambda frame: min(((f, n) for f, n in scenes if f > frame), default=(0, "?"))[1]
 by_scene = {}
 for s, r in samples:
     name = scene_at(s)
+    if name == "MenuGame":
+        name = f"MenuGame→{next_scene(s)}"
     by_scene[name] = max(by_scene.get(name, 0), r)
 top = sorted(by_scene.items(), key=lambda kv: -kv[1])[:10]
-print("highest resident, by the scene on screen: "
+print("highest resident, by the scene on screen (the menu's by the one it was loading): "
       + ", ".join(f"{n} {r / 1024:.0f} MB" for n, r in top))
 allpeak = max(r for _, r in samples) / 1024
 print(f"\npeak resident over the launch: {allpeak:.1f} MB")

@@ -46,6 +46,7 @@ Engine::Engine(EngineConfig config)
   });
   if (!config_.eventsFile.empty()) events_.open(config_.eventsFile);
   resources_.setPictureCacheDir(config_.pictureCacheDir);
+  resources_.setScreenSize(screenW_, screenH_);
   logSink_ = addLogSink([this](LogLevel level, std::string_view text) {
     events_.write("log", {{"level", logLevelName(level)}, {"text", std::string(text)}});
   });
@@ -98,6 +99,7 @@ void Engine::setLoadMode(LoadMode mode) {
 void Engine::setScreenSize(int w, int h) {
   screenW_ = std::max(w, 1);
   screenH_ = std::max(h, 1);
+  resources_.setScreenSize(screenW_, screenH_);
 }
 
 std::string Engine::localDate() const {
@@ -135,6 +137,7 @@ void Engine::frame(float dt) {
   World& w = *world_;
   w.advanceClock(dt);
   scenes_->applyPending();
+  resources_.releaseDropped();
   w.runPhase(Phase::Layout);
   w.runStarts();
   w.runUpdates();

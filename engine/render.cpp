@@ -397,7 +397,8 @@ bool near(float a, float b) {
 
 struct UprightCopy {
   SDL_Rect from;
-  SDL_FRect to;
+  SDL_FRect to;     // on whole pixels, as the rasterizer would fill it
+  SDL_FRect exact;  // where the corners are
 };
 
 // A stretch of a copy along one axis: texels [texel, texel + texels) shown
@@ -462,6 +463,8 @@ std::optional<UprightCopy> uprightCopy(const DrawBatch& b, float sx, float sy, i
   if (x1 <= x0 || y1 <= y0) return std::nullopt;
   UprightCopy copy;
   copy.to = {x0, y0, x1 - x0, y1 - y0};
+  copy.exact = {bl.position.x * sx, (screenHeight - tl.position.y) * sy,
+                (br.position.x - bl.position.x) * sx, (tl.position.y - bl.position.y) * sy};
   if (!b.texture) return copy;  // a plain colour: a rectangle to fill
   // The texture runs left to right and top to bottom, from whole texels.
   float tw = static_cast<float>(b.texture->width()), th = static_cast<float>(b.texture->height());
@@ -479,7 +482,19 @@ std::optional<UprightCopy> uprightCopy(const DrawBatch& b, float sx, float sy, i
 }  // namespace
 
 void Renderer::copyOnScreen(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to,
-                            int outW, int outH) {
+                            const SDL_FRect& exact, int outW, int outH) {
+  // Within a pixel of the picture's own size (a picture rasterized at the
+  // size it is shown at, its position or size a fraction off), it is
+  // copied at its own size, on whole pixels: SDL's software renderer copies
+  // a picture unscaled several times faster than a scaled one.
+  if (std::fabs(exact.w - static_cast<float>(from.w)) <= 1 &&
+      std::fabs(exact.h - static_cast<float>(from.h)) <= 1) {
+    const SDL_FRect own{std::round(exact.x + (exact.w - static_cast<float>(from.w)) / 2),
+                        std::round(exact.y + (exact.h - static_cast<float>(from.h)) / 2),
+                        static_cast<float>(from.w), static_cast<float>(from.h)};
+    SDL_RenderCopyF(renderer_, texture, &from, &own);
+    return;
+  }
   const SDL_Rect px{static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
                     static_cast<int>(to.h)};
   // A copy that runs off the target and is scaled would be stretched whole
@@ -546,7 +561,7 @@ void Renderer::draw(const DrawList& list, Color background, int screenWidth, int
           if (cover) SDL_SetTextureBlendMode(gpu[i], SDL_BLENDMODE_NONE);
           SDL_SetTextureColorMod(gpu[i], c.r, c.g, c.b);
           SDL_SetTextureAlphaMod(gpu[i], c.a);
-          copyOnScreen(gpu[i], copy->from, copy->to, outW, outH);
+          copyOnScreen(gpu[i], copy->from, copy->to, copy->exact, outW, outH);
           SDL_SetTextureColorMod(gpu[i], 255, 255, 255);
           SDL_SetTextureAlphaMod(gpu[i], 255);
           if (cover) SDL_SetTextureBlendMode(gpu[i], SDL_BLENDMODE_BLEND);

@@ -120,9 +120,11 @@ class Renderer {
   // by software renderers only).
   bool opaqueHere(const Texture& texture) const;
   // Copies texels `from` scaled to whole pixels `to` of an outW x outH
-  // target, in pieces that each lie on it where the copy runs off it.
-  void copyOnScreen(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to, int outW,
-                    int outH);
+  // target, in pieces that each lie on it where the copy runs off it; or,
+  // when `exact` (where the corners are) is within a pixel of the texels'
+  // own size, unscaled at the whole pixels nearest to it.
+  void copyOnScreen(SDL_Texture* texture, const SDL_Rect& from, const SDL_FRect& to,
+                    const SDL_FRect& exact, int outW, int outH);
   void forget(Slot* slot);
   // Adds a textured triangle, split where SDL's software rasterizer would
   // map the texture wrongly.

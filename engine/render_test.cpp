@@ -264,6 +264,67 @@ TEST(RenderUprightCopyTest, ACopyRunningOffTheScreenShowsTheTexelUnderEachPixel)
   }
 }
 
+// A copy within a pixel of its picture's own size (a picture rasterized at
+// the size it is shown at, its place a fraction of a pixel off) shows every
+// texel once, one to a pixel, with no row or column dropped or doubled.
+TEST(RenderUprightCopyTest, ACopyWithinAPixelOfItsOwnSizeShowsEveryTexelOnce) {
+  constexpr int kW = 37, kH = 23, kSide = 80;
+  auto tex = std::make_shared<Texture>(kW, kH);
+  auto texelColor = [](int x, int y) {  // y counted from the bottom
+    return Color32{static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 10), 90, 255};
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) tex->setPixel(x, y, texelColor(x, y));
+  tex->apply();
+  const Rect cases[] = {
+      {10, 10, kW, kH},                      // exactly
+      {10.4f, 9.6f, kW - 0.8f, kH + 0.9f},   // a fraction off each way
+      {-5.3f, 70.2f, kW + 0.6f, kH - 0.5f},  // running off two sides
+  };
+  for (const Rect& r : cases) {
+    SCOPED_TRACE(::testing::Message() << r.x << "," << r.y << " " << r.w << "x" << r.h);
+    DrawList list;
+    list.addQuad(
+        tex,
+        {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}},
+        {}, Color::white(), 0);
+    HeadlessRenderer out(kSide, kSide);
+    out.draw(list, Color{0, 0, 0, 1}, kSide, kSide);
+    // Placed on whole pixels within a pixel of where the rectangle says,
+    // every texel on screen shows once.
+    auto wrongAt = [&](int x0, int y0, int& shown) {
+      int wrong = 0;
+      shown = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          if (x0 + x < 0 || y0 + y < 0 || x0 + x >= kSide || y0 + y >= kSide) continue;
+          ++shown;
+          wrong += out.pixel(x0 + x, y0 + y) != texelColor(x, y);
+        }
+      return wrong;
+    };
+    bool found = false;
+    int shown = 0;
+    for (int dy = -1; dy <= 1 && !found; ++dy)
+      for (int dx = -1; dx <= 1 && !found; ++dx) {
+        const int x0 = static_cast<int>(std::round(r.x)) + dx;
+        const int y0 = static_cast<int>(std::round(r.y)) + dy;
+        found = wrongAt(x0, y0, shown) == 0;
+        if (found) {
+          EXPECT_GT(shown, kW * kH / 4);
+          // And nothing of it just outside.
+          for (int x = std::max(0, x0 - 1); x <= std::min(kSide - 1, x0 + kW); ++x)
+            for (int y : {y0 - 1, y0 + kH}) {
+              if (y >= 0 && y < kSide) {
+                EXPECT_EQ(out.pixel(x, y), (Color32{0, 0, 0, 255})) << x << "," << y;
+              }
+            }
+        }
+      }
+    EXPECT_TRUE(found) << "no place within a pixel shows the picture texel for texel";
+  }
+}
+
 // --- headless frames ------------------------------------------------------------
 
 const char* kSolidSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/canvas_fit.h"
 #include "engine/json_file.h"
 #include "engine/log.h"
 #include "engine/picture_cache.h"
@@ -83,12 +84,8 @@ std::pair<int, int> Resources::svgRasterSize(Vec2 native, Vec2 shown) {
   float scale = 1;
   if (shown.x > 0 && shown.y > 0) {
     // The longer side at which the raster covers the shown size both ways.
-    float need = std::max(shown.x / native.x, shown.y / native.y) * longer;
-    if (need > longer) {
-      need = std::min(std::ceil(need / kSvgRasterStep) * kSvgRasterStep,
-                      static_cast<float>(kMaxSvgRaster));
-      scale = std::max(need / longer, 1.f);
-    }
+    const float need = std::max(shown.x / native.x, shown.y / native.y) * longer;
+    scale = std::min(need, static_cast<float>(kMaxSvgRaster)) / longer;
   } else {
     scale = std::max(static_cast<float>(kMinSvgRaster) / longer, 1.f);
   }
@@ -389,6 +386,7 @@ void PictureLoad::finish() {
 void PictureLoad::install() {
   for (std::thread& t : shared_->workers) t.join();  // all done: they are ending
   shared_->workers.clear();
+  size_t arriving = 0;  // bytes of the pictures decoded anew
   for (Shared::Job& j : shared_->jobs) {
     if (shared_->dropped && !j.result.texture) continue;  // not decoded, or to report later
     auto& cached = owner_.sprites_;
@@ -403,6 +401,7 @@ void PictureLoad::install() {
     if (j.result.texture) {
       j.result.texture->setPath(j.path);
       sprite = spriteOf(j.result.texture, j.result.nativeSize, j.path);
+      arriving += size_t(j.result.texture->width()) * size_t(j.result.texture->height()) * 4;
     } else {
       owner_.missing("picture", j.path, j.result.error);
     }
@@ -410,6 +409,12 @@ void PictureLoad::install() {
         j.path, Resources::Cached<Sprite>{sprite, owner_.set_, j.file.extension() == ".svg"});
   }
   done_ = true;
+  // The arriving scene's new pictures take the room of the unused ones kept
+  // for warm returns, before they are sent to the renderer: a switch holds
+  // no more than the budget beyond the two scenes themselves.
+  if (arriving)
+    owner_.trimSets(Resources::kKeepUnusedBytes - std::min(arriving, Resources::kKeepUnusedBytes),
+                    owner_.set_);
 }
 
 void Resources::setLoadMode(LoadMode mode) {
@@ -434,6 +439,7 @@ std::unique_ptr<PictureLoad> Resources::startLoad(const std::vector<PictureWant>
     }
     if (auto it = sprites_.find(want.path); it != sprites_.end()) {
       const auto& sprite = it->second.value;
+      it->second.set = set_;  // asked for by the arriving scene
       // A miss is reported once; a bitmap has one size; a raster as large stays.
       if (!sprite || !it->second.vector) continue;
       // (The rasterizer may make a side a pixel shorter than asked for.)
@@ -476,13 +482,13 @@ void Resources::prefetchSprites(const std::vector<std::string>& paths) {
 
 namespace {
 
-// Where an object of a description sits: its rectangle's size and its
-// scale down from the canvas, in reference pixels.
+// Where an object of a description sits: its rectangle's size in the
+// canvas's units and its scale, screen pixels per unit.
 struct Placement {
   Vec2 size;
   Vec2 scale{1, 1};
   bool rect = false;      // a rectangle: its children size against it
-  bool onCanvas = false;  // under a canvas, where sizes are reference pixels
+  bool onCanvas = false;  // under a canvas, where sizes are in its units
 };
 
 bool readVec2(const nlohmann::json& j, const char* key, Vec2& out) {
@@ -491,6 +497,28 @@ bool readVec2(const nlohmann::json& j, const char* key, Vec2& out) {
   if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return false;
   out = {v[0].get<float>(), v[1].get<float>()};
   return true;
+}
+
+// The pixels per unit a canvas scaler's description fits the screen with
+// (as the scaler does once built); 1 for one that is off or not a size.
+float scalerFit(const nlohmann::json& scaler, Vec2 screen) {
+  if (scaler.contains("enabled") && scaler["enabled"].is_boolean() &&
+      !scaler["enabled"].get<bool>())
+    return 1;
+  Vec2 reference{1080, 1920};
+  readVec2(scaler, "referenceResolution", reference);
+  ScreenMatchMode mode = ScreenMatchMode::Expand;
+  const std::string name =
+      scaler.contains("screenMatchMode") && scaler["screenMatchMode"].is_string()
+          ? scaler["screenMatchMode"].get<std::string>()
+          : "expand";
+  if (name == "shrink") mode = ScreenMatchMode::Shrink;
+  if (name == "matchWidthOrHeight") mode = ScreenMatchMode::MatchWidthOrHeight;
+  const auto& match =
+      scaler.contains("matchWidthOrHeight") ? scaler["matchWidthOrHeight"] : nlohmann::json();
+  const float fit =
+      canvasFit(reference, mode, match.is_number() ? match.get<float>() : 0.f, screen.x, screen.y);
+  return fit > 0 && std::isfinite(fit) ? fit : 1;
 }
 
 }  // namespace
@@ -589,7 +617,15 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
         }
         Placement here;
         if (canvas) {
-          here = {{1080, 1920}, {1, 1}, true, true};  // fitted to the reference screen
+          // Fitted to the screen: its scaler's pixels per unit.
+          float fit = 1;
+          for (const nlohmann::json* l : chain) {
+            if (!l->contains("components") || !(*l)["components"].is_array()) continue;
+            for (const auto& c : (*l)["components"])
+              if (c.is_object() && c.value("type", "") == "CanvasScaler")
+                fit = scalerFit(c, screen_);
+          }
+          here = {{screen_.x / fit, screen_.y / fit}, {fit, fit}, true, true};
         } else {
           Vec2 span = parent.rect ? Vec2{(anchorMax.x - anchorMin.x) * parent.size.x,
                                          (anchorMax.y - anchorMin.y) * parent.size.y}
@@ -797,6 +833,19 @@ std::shared_ptr<Font> Resources::font(std::string_view path) {
   return f;
 }
 
+void Resources::setDropsOverFrames(bool on) {
+  dropsOverFrames_ = on;
+  if (!on) dropped_.clear();
+}
+
+bool Resources::releaseDropped(size_t bytes) {
+  size_t released = 0, n = 0;
+  while (n < dropped_.size() && (n == 0 || released + dropped_[n].second <= bytes))
+    released += dropped_[n++].second;
+  dropped_.erase(dropped_.begin(), dropped_.begin() + static_cast<std::ptrdiff_t>(n));
+  return !dropped_.empty();
+}
+
 void Resources::trim(size_t keepUnusedBytes) {
   auto drop = [](auto& cache) {
     for (auto it = cache.begin(); it != cache.end();)
@@ -804,7 +853,10 @@ void Resources::trim(size_t keepUnusedBytes) {
   };
   drop(textures_);
   drop(templates_);
+  trimSets(keepUnusedBytes, std::nullopt);
+}
 
+void Resources::trimSets(size_t keepUnusedBytes, std::optional<unsigned> spared) {
   // The unused pictures and sounds by the scene that last asked for them,
   // the latest scene's first, each scene's kept whole or dropped whole:
   // half a scene's pictures would still leave its visit to decode the rest.
@@ -817,16 +869,19 @@ void Resources::trim(size_t keepUnusedBytes) {
   std::vector<Unused> unused;
   for (auto it = sprites_.begin(); it != sprites_.end(); ++it) {
     const auto& sprite = it->second.value;
-    if (!sprite || sprite.use_count() != 1) continue;
+    if (!sprite || sprite.use_count() != 1 || it->second.set == spared) continue;
     const auto& tex = sprite->texture();
     // A texture shared with a live sprite costs nothing more to keep.
     size_t bytes =
         tex && tex.use_count() == 1 ? size_t(tex->width()) * size_t(tex->height()) * 4 : 0;
-    unused.push_back({it->second.set, bytes, [this, it] { sprites_.erase(it); }});
+    unused.push_back({it->second.set, bytes, [this, it, bytes] {
+                        if (dropsOverFrames_) dropped_.emplace_back(it->second.value, bytes);
+                        sprites_.erase(it);
+                      }});
   }
   for (auto it = clips_.begin(); it != clips_.end(); ++it) {
     const auto& clip = it->second.value;
-    if (!clip || clip.use_count() != 1) continue;
+    if (!clip || clip.use_count() != 1 || it->second.set == spared) continue;
     // Decoded as 16-bit stereo at 44.1 kHz.
     size_t bytes = static_cast<size_t>(std::max(0.f, clip->length()) * 44100.f * 4.f);
     unused.push_back({it->second.set, bytes, [this, it] { clips_.erase(it); }});

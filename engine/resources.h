@@ -100,8 +100,8 @@ class Resources {
   // "" or "default": a font covering Latin and Chinese: the system's, else the
   // one the app ships (Fonts/default.otf), the only one of a build without fontconfig.
   std::shared_ptr<Font> font(std::string_view path = "");
-  // A picture to decode ahead, and the largest size it is shown at in the
-  // 1080 x 1920 reference layout (width, height); {0, 0}: not known.
+  // A picture to decode ahead, and the largest size it is shown at in
+  // screen pixels (width, height); {0, 0}: not known.
   struct PictureWant {
     std::string path;
     Vec2 shown;
@@ -115,15 +115,19 @@ class Resources {
   // Every picture a scene or template description names ("Sprite/..."
   // values, except those of "texture" fields, which are editable textures),
   // those of the templates it names ("Prefab/...") included, each with the
-  // largest size an image of the description shows it at (rectangles and
-  // scales down from the canvas). A picture also named where no size can be
-  // told (a component's field, an object off the canvas) is not known.
+  // largest size an image of the description shows it at on the screen
+  // (rectangles and scales down from the canvas, fitted to the screen as
+  // its scaler fits it). A picture also named where no size can be told (a
+  // component's field, an object off the canvas) is not known.
   std::vector<PictureWant> picturesOf(const nlohmann::json& description);
   // picturesOf, then prefetchSprites: at once, or a step at a time (see
   // PictureLoad). Called before a scene is built.
   void prefetchPicturesOf(const nlohmann::json& description);
   std::unique_ptr<PictureLoad> startPrefetch(const nlohmann::json& description);
 
+  // The screen the pictures are shown on, in pixels (the engine's; by
+  // default the 1080 x 1920 reference layout).
+  void setScreenSize(int width, int height) { screen_ = {float(width), float(height)}; }
   // Threads by default (see LoadMode).
   void setLoadMode(LoadMode mode);
   LoadMode loadMode() const { return loadMode_; }
@@ -151,17 +155,32 @@ class Resources {
   // and a few games, and decoding pictures again is most of what a scene's
   // load costs. Editable textures and templates are always dropped, so a
   // scene never sees another visit's edits.
+  // While a scene's pictures are decoded ahead, the ones it decodes anew
+  // count against the same budget (see PictureLoad), so the room they take
+  // is made before they are sent to the renderer.
   void trim(size_t keepUnusedBytes = kKeepUnusedBytes);
   static constexpr size_t kKeepUnusedBytes = size_t{40} << 20;
+  // Giving a large picture's memory back to the system takes the kernel
+  // about a third of a millisecond a megabyte, on the thread that frees it.
+  // On, the pictures trim drops are let go of over the following frames
+  // instead, up to kReleaseBytesPerStep each (one picture at least), by
+  // releaseDropped; off, the default, they go at once. A window does this.
+  void setDropsOverFrames(bool on);
+  static constexpr size_t kReleaseBytesPerStep = size_t{6} << 20;
+  // Lets go of dropped pictures up to `bytes` of them (one at least);
+  // returns whether any are left. The engine calls it once a frame.
+  bool releaseDropped(size_t bytes = kReleaseBytesPerStep);
   // An SVG picture whose shown size is not known is rendered so that its
   // longer side has at least this many pixels, so small emoji stay sharp
   // when scaled up; larger ones are rendered at the size they declare.
   static constexpr int kMinSvgRaster = 384;
-  // One whose shown size is known is rendered at that size, rounded up to
-  // a multiple of kSvgRasterStep (a little room for a bounce, and one raster
-  // for nearby sizes), never below the size it declares (code may show it
-  // at that size) nor, for the growing, past kMaxSvgRaster.
-  static constexpr int kSvgRasterStep = 64;
+  // One whose shown size is known is rendered at exactly that size (its
+  // longer side as long as it must be to cover it both ways), smaller than
+  // it declares too, up to kMaxSvgRaster: a software renderer copies a
+  // picture at its own size several times faster than a scaled one, and
+  // without the rows and columns a scaling to the nearest texel drops; and
+  // no texel is kept that is never shown. (A press's bounce shows it a
+  // little larger for a moment.)
   static constexpr int kMaxSvgRaster = 2560;
   static constexpr int kMaxSvgSide = 16384;  // whatever the file declares
   // The raster of an SVG declaring `native`, shown at most at `shown`
@@ -173,6 +192,9 @@ class Resources {
   std::shared_ptr<Texture> loadPicture(std::string_view path, std::filesystem::path& file,
                                        Vec2& nativeSize);
   void missing(std::string_view kind, std::string_view path, std::string_view what);
+  // The pictures and sounds part of trim; the set `spared` (the arriving
+  // scene's) is neither counted nor dropped.
+  void trimSets(size_t keepUnusedBytes, std::optional<unsigned> spared);
   std::unique_ptr<PictureLoad> startLoad(const std::vector<PictureWant>& wants);
 
   std::filesystem::path dir_;
@@ -191,6 +213,9 @@ class Resources {
   AudioClipLoader audioLoader_;
   std::shared_ptr<const PictureCache> cache_;
   LoadMode loadMode_ = kDefaultLoadMode;
+  Vec2 screen_{1080, 1920};
+  bool dropsOverFrames_ = false;
+  std::vector<std::pair<std::shared_ptr<const void>, size_t>> dropped_;  // and their bytes
 };
 
 // A scene's pictures being decoded ahead of its switch. Made by

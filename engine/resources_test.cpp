@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -111,6 +112,61 @@ TEST_F(ResourcesTest, OverTheBudgetWholeScenesGoTheOldestFirst) {
   resources().trim(one);
   EXPECT_FALSE(shared.expired());
   EXPECT_TRUE(bg.expired());
+}
+
+// In a window the pictures trim drops are let go of over the next frames,
+// a few megabytes a frame and one picture at least, so that no frame waits
+// for the system to take back all of them.
+TEST_F(ResourcesTest, OverFramesDroppedPicturesGoAFewMegabytesAFrame) {
+  dir.write("Sprite/large.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1600" )"
+                                R"(height="1600"><rect width="1600" height="1600"/></svg>)");
+  ASSERT_GT(bytesOf("Sprite/large"), Resources::kReleaseBytesPerStep);
+  resources().setDropsOverFrames(true);
+  struct Watched {
+    std::weak_ptr<Sprite> sprite;
+    size_t bytes;
+  };
+  std::vector<Watched> watched;
+  for (const char* path : {"Sprite/large", "Sprite/a", "Sprite/b", "Sprite/c"})
+    watched.push_back({visit(path), bytesOf(path)});
+  resources().trim(0);
+  auto alive = [&] {
+    return std::count_if(watched.begin(), watched.end(),
+                         [](auto& w) { return !w.sprite.expired(); });
+  };
+  EXPECT_EQ(alive(), 4) << "none is let go of in the frame that drops them";
+  // The large one alone is more than a frame's share and goes alone; the
+  // small ones go together, in whichever order they were dropped.
+  std::vector<std::pair<long, size_t>> steps;  // pictures and bytes let go of by each step
+  for (int step = 0; step < 4 && alive() > 0; ++step) {
+    const long before = alive();
+    size_t bytes = 0;
+    for (auto& w : watched)
+      if (!w.sprite.expired()) bytes += w.bytes;
+    const bool more = resources().releaseDropped();
+    for (auto& w : watched)
+      if (!w.sprite.expired()) bytes -= w.bytes;
+    steps.emplace_back(before - alive(), bytes);
+    EXPECT_EQ(more, alive() > 0);
+  }
+  ASSERT_EQ(steps.size(), 2u);
+  for (auto [pictures, bytes] : steps)
+    EXPECT_TRUE(pictures == 1 || bytes <= Resources::kReleaseBytesPerStep)
+        << pictures << " pictures, " << bytes << " bytes in one step";
+
+  // The engine lets go of them as its frames run.
+  visit("Sprite/a");
+  std::weak_ptr<Sprite> a = resources().sprite("Sprite/a");
+  resources().trim(0);
+  ASSERT_FALSE(a.expired());
+  engine->frame(1 / 60.f);
+  EXPECT_TRUE(a.expired());
+
+  // Off, they go at once.
+  resources().setDropsOverFrames(false);
+  a = visit("Sprite/a");
+  resources().trim(0);
+  EXPECT_TRUE(a.expired());
 }
 
 TEST_F(ResourcesTest, PicturesInUseCostNothingAndEditableThingsAlwaysGo) {
@@ -227,21 +283,23 @@ TEST_F(ResourcesTest, SvgPicturesGrowToTheMinimumAndLargerOnesKeepTheirSize) {
 // The raster of an SVG whose shown size is known covers that size, a step
 // rounded up, never below its declared size, and grows no further than the
 // ceiling; not known, it keeps the minimum.
-TEST(SvgRasterSize, CoversTheShownSizeWithinTheFloorAndTheCeiling) {
+TEST(SvgRasterSize, IsTheShownSizeUpToTheCeilingOrTheMinimumWhenNotKnown) {
   struct Case {
     const char* what;
     Vec2 native, shown;
     int width, height;
   };
   const Case cases[] = {
-      {"an icon shown smaller than the minimum", {128, 128}, {165, 165}, 192, 192},
-      {"declared larger than shown", {240, 240}, {220, 220}, 240, 240},
-      {"a wide picture in a square", {200, 100}, {300, 300}, 640, 320},
+      {"an icon shown larger than it declares", {128, 128}, {165, 165}, 165, 165},
+      {"declared larger than shown", {240, 240}, {220, 220}, 220, 220},
+      {"a wide picture in a square: it covers the square", {200, 100}, {300, 300}, 600, 300},
       {"a background shown at its size", {1080, 1920}, {1080, 1920}, 1080, 1920},
-      {"a step exactly", {64, 32}, {128, 64}, 128, 64},
+      {"a background shown smaller than it declares", {1440, 2560}, {1080, 1920}, 1080, 1920},
+      {"a fraction of a pixel rounds to the nearest", {1000, 500}, {1445.6f, 722.8f}, 1446, 723},
       {"shown past the ceiling", {100, 100}, {5000, 5000}, 2560, 2560},
-      {"declared past the ceiling", {3000, 200}, {300, 20}, 3000, 200},
+      {"declared past the ceiling, shown within it", {3000, 200}, {300, 20}, 300, 20},
       {"not known", {96, 48}, {0, 0}, 384, 192},
+      {"not known, declared larger than the minimum", {1440, 2560}, {0, 0}, 1440, 2560},
       {"half known", {96, 48}, {500, 0}, 384, 192},
       {"declared past any screen", {1e30f, 5}, {0, 0}, Resources::kMaxSvgSide, 5},
   };
@@ -313,6 +371,79 @@ TEST_F(ResourcesTest, APicturesShownSizeComesFromTheRectanglesAndScalesAboveIt) 
 // Decoded ahead of a scene, a picture shown small is rasterized small; a
 // later scene showing it larger gets a larger raster, and one showing it
 // smaller keeps the larger one it finds.
+// A canvas with a scaler is fitted to the screen as the scaler fits it, so
+// a picture's shown size is the pixels it takes on this screen.
+TEST_F(ResourcesTest, APicturesShownSizeIsInThePixelsOfTheScreenItsCanvasFits) {
+  auto sceneWith = [](const char* scaler) {
+    return nlohmann::json::parse(fmt::format(
+        R"([{{"name": "Canvas", "components": [{{"type": "Canvas"}}{}], "children": [
+              {{"name": "bg", "rect": {{"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+                "components": [{{"type": "Image", "sprite": "Sprite/bg"}}]}},
+              {{"name": "icon", "rect": {{"sizeDelta": [130, 231.1]}},
+                "components": [{{"type": "Image", "sprite": "Sprite/icon"}}]}}]}}])",
+        scaler));
+  };
+  struct Case {
+    const char* what;
+    const char* scaler;
+    int screenW, screenH;
+    Vec2 bg, icon;
+  };
+  const Case cases[] = {
+      {"no scaler: a unit a pixel", "", 1080, 1920, {1080, 1920}, {130, 231.1f}},
+      {"a larger reference, expanded into the screen",
+       R"(, {"type": "CanvasScaler", "referenceResolution": [1300, 2311],
+            "screenMatchMode": "expand"})",
+       1080,
+       1920,
+       {1080, 1920},
+       {108, 192}},
+      {"the reference layout on a smaller screen",
+       R"(, {"type": "CanvasScaler", "referenceResolution": [1080, 1920]})",
+       540,
+       960,
+       {540, 960},
+       {65, 115.55f}},
+      {"matching the height of a wide screen",
+       R"(, {"type": "CanvasScaler", "referenceResolution": [1080, 1920],
+            "screenMatchMode": "matchWidthOrHeight", "matchWidthOrHeight": 1})",
+       1920,
+       960,
+       {1920, 960},
+       {65, 115.55f}},
+      {"a scaler that is off",
+       R"(, {"type": "CanvasScaler", "enabled": false,
+            "referenceResolution": [540, 960]})",
+       1080,
+       1920,
+       {1080, 1920},
+       {130, 231.1f}},
+      {"a reference that is not a size",
+       R"(, {"type": "CanvasScaler",
+            "referenceResolution": [0, 960]})",
+       1080,
+       1920,
+       {1080, 1920},
+       {130, 231.1f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resources().setScreenSize(c.screenW, c.screenH);
+    std::map<std::string, Vec2> shown;
+    for (const auto& w : resources().picturesOf(sceneWith(c.scaler))) shown[w.path] = w.shown;
+    EXPECT_NEAR(shown["Sprite/bg"].x, c.bg.x, 0.01f);
+    EXPECT_NEAR(shown["Sprite/bg"].y, c.bg.y, 0.01f);
+    EXPECT_NEAR(shown["Sprite/icon"].x, c.icon.x, 0.01f);
+    EXPECT_NEAR(shown["Sprite/icon"].y, c.icon.y, 0.01f);
+  }
+  engine->setScreenSize(720, 1280);
+  for (const auto& w : resources().picturesOf(sceneWith(""))) {
+    if (w.path == "Sprite/bg") {
+      EXPECT_EQ(w.shown, Vec2(720, 1280)) << "the engine's screen";
+    }
+  }
+}
+
 TEST_F(ResourcesTest, APictureShownSmallIsRasterizedSmallAndGrowsWhenShownLarger) {
   dir.write("Sprite/emoji.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
                                 R"(<circle cx="16" cy="16" r="16" fill="#f80"/></svg>)");
@@ -326,7 +457,7 @@ TEST_F(ResourcesTest, APictureShownSmallIsRasterizedSmallAndGrowsWhenShownLarger
   struct Step {
     int shownAt, raster;
   };
-  for (Step step : {Step{100, 128}, Step{700, 704}, Step{100, 704}}) {
+  for (Step step : {Step{100, 100}, Step{700, 700}, Step{100, 700}}) {
     SCOPED_TRACE(step.shownAt);
     resources().prefetchPicturesOf(sceneShowing(step.shownAt));
     auto s = resources().sprite("Sprite/emoji");
@@ -337,6 +468,61 @@ TEST_F(ResourcesTest, APictureShownSmallIsRasterizedSmallAndGrowsWhenShownLarger
   resources().trim(0);
   EXPECT_EQ(resources().sprite("Sprite/emoji")->texture()->width(), Resources::kMinSvgRaster)
       << "asked for without a size: the usual minimum";
+}
+
+// The pictures a scene's load decodes anew take the room of the unused
+// ones kept for warm returns as soon as they are decoded, before the switch:
+// a switch holds the two scenes and no more than the budget besides. What
+// the arriving scene asks for that the cache already holds is its own, so
+// that room is not made by dropping it.
+TEST_F(ResourcesTest, ALoadsNewPicturesTakeTheRoomOfTheUnusedOnesBeforeTheSwitch) {
+  constexpr int kSide = 2048;  // 16 MB each: two of them fit the 40 MB budget, three do not
+  const std::string big =
+      fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}">)"
+                  R"(<rect width="{0}" height="{0}" fill="#08f"/></svg>)",
+                  kSide);
+  for (const char* name : {"old", "recent", "new"})
+    dir.write(fmt::format("Sprite/{}.svg", name), big);
+  static_assert(3 * size_t{kSide} * kSide * 4 > Resources::kKeepUnusedBytes);
+  static_assert(2 * size_t{kSide} * kSide * 4 <= Resources::kKeepUnusedBytes);
+  auto sceneWith = [](std::vector<std::string> sprites) {
+    nlohmann::json frames = sprites;
+    return nlohmann::json::array(
+        {{{"name", "x"}, {"components", {{{"type", "Thing"}, {"frames", frames}}}}}});
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> arriving;
+    bool oldKept, recentKept;
+  };
+  const Case cases[] = {
+      {"a new picture: the older scene's goes, the latest one's stays",
+       {"Sprite/new"},
+       false,
+       true},
+      {"the latest scene's picture asked for again is the arriving scene's; the older fits",
+       {"Sprite/recent", "Sprite/new"},
+       true,
+       true},
+      {"nothing new: nothing goes", {"Sprite/recent"}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resources().trim(0);
+    resources().beginSet();
+    auto old = visit("Sprite/old");
+    resources().beginSet();
+    auto recent = visit("Sprite/recent");
+    ASSERT_FALSE(old.expired());
+    resources().beginSet();  // the arriving scene's load starts
+    resources().prefetchPicturesOf(sceneWith(c.arriving));
+    EXPECT_EQ(!old.expired(), c.oldKept);
+    EXPECT_EQ(!recent.expired(), c.recentKept);
+    if (!recent.expired()) {
+      EXPECT_EQ(resources().sprite("Sprite/recent"), recent.lock());
+    }
+    EXPECT_TRUE(resources().sprite(c.arriving.back().c_str()));
+  }
 }
 
 // A load dropped before its end (a later one came, in a window) keeps the

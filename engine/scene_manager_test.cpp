@@ -61,7 +61,7 @@ class SceneManagerTest : public ::testing::Test {
   SceneManager& scenes() { return engine->scenes(); }
   void frame() { engine->frame(1 / 60.f); }
   // "pictured": a canvas of `count` images, Canvas/p0 onwards, each a
-  // 32-pixel SVG shown at 100 x 100 (rasterized at 128); "ticking": a
+  // 32-pixel SVG shown at 100 x 100 (rasterized at 100); "ticking": a
   // Ticker, to tell that the running scene goes on.
   void writePicturedScene(int count) {
     std::string images;
@@ -216,7 +216,7 @@ TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) 
       ASSERT_NE(o, nullptr);
       auto* image = o->getComponent<Image>();
       ASSERT_TRUE(image && image->sprite);
-      EXPECT_EQ(image->sprite->texture()->width(), 128) << "rasterized at the size it is shown";
+      EXPECT_EQ(image->sprite->texture()->width(), 100) << "rasterized at the size it is shown";
     }
     scenes().removeSwitchHook(id);
   }
@@ -274,7 +274,7 @@ TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
     EXPECT_EQ(frames, c.switchFrame);
     EXPECT_EQ(calls, c.calls);
     if (c.calls) {
-      EXPECT_EQ(widths, std::vector<int>(kPictures, 128)) << "the scene's own rasters";
+      EXPECT_EQ(widths, std::vector<int>(kPictures, 100)) << "the scene's own rasters";
     }
     scenes().uploadAhead = nullptr;
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/canvas_fit.h"
 #include "engine/component.h"
 #include "engine/draw_list.h"
 #include "engine/object.h"
@@ -24,7 +25,6 @@
 namespace engine {
 
 enum class CanvasRenderMode { Camera, Overlay };
-enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class ButtonTransition { None, ColorTint };

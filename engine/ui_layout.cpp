@@ -91,24 +91,14 @@ void CanvasScaler::describe(TypeBuilder<CanvasScaler>& t) {
 }
 
 float CanvasScaler::scaleFactorFor(int screenWidth, int screenHeight) const {
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 ||
-      screenHeight <= 0) {
+  const float fit = canvasFit(referenceResolution, screenMatchMode, matchWidthOrHeight,
+                              static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  if (!(fit > 0)) {
     logErrorOnce("CanvasScaler on \"{}\": referenceResolution {}x{} is not a size; using scale 1",
                  object() ? object()->path() : "?", referenceResolution.x, referenceResolution.y);
     return 1;
   }
-  float kw = screenWidth / referenceResolution.x, kh = screenHeight / referenceResolution.y;
-  switch (screenMatchMode) {
-    case ScreenMatchMode::Expand:
-      return std::min(kw, kh);
-    case ScreenMatchMode::Shrink:
-      return std::max(kw, kh);
-    case ScreenMatchMode::MatchWidthOrHeight: {
-      float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
-      return std::exp2(lerp(std::log2(kw), std::log2(kh), m));
-    }
-  }
-  return 1;
+  return fit;
 }
 
 // A scaler added or switched after its canvas woke changes the fit at once.
