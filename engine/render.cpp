@@ -231,6 +231,13 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info;
   software_ =
       renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  copyFormat_ = SDL_PIXELFORMAT_RGBA32;
+  SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
+  if (software_ && window) {
+    const Uint32 target = SDL_GetWindowPixelFormat(window);
+    if (target == SDL_PIXELFORMAT_RGB888 || target == SDL_PIXELFORMAT_ARGB8888)
+      copyFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  }
 }
 
 Renderer::~Renderer() {
@@ -292,8 +299,7 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t,
   int w = t->width(), h = t->height();
   Slot::Copy* mine = slot->copyOf(this);
   if (!mine) {
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, copyFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) {
       logErrorOnce("cannot make a GPU texture for {} ({}x{}): {}",
                    t->path().empty() ? "a texture" : logQuoted(t->path()), w, h, SDL_GetError());
@@ -331,8 +337,15 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t,
         band = {r.x, r.y + std::max(0, r.h - kUploadBandRows), r.w, std::min(r.h, kUploadBandRows)};
       // Texel rows count bottom-up, memory rows (and SDL's) top-down.
       SDL_Rect area{band.x, h - (band.y + band.h), band.w, band.h};
-      SDL_UpdateTexture(mine->texture, &area, t->data() + static_cast<size_t>(area.y) * w + area.x,
-                        w * 4);
+      const Color32* rows = t->data() + static_cast<size_t>(area.y) * w + area.x;
+      if (copyFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(mine->texture, &area, rows, w * 4);
+      } else {
+        converted_.resize(static_cast<size_t>(area.w) * area.h);
+        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_RGBA32, rows, w * 4, copyFormat_,
+                          converted_.data(), area.w * 4);
+        SDL_UpdateTexture(mine->texture, &area, converted_.data(), area.w * 4);
+      }
       mine->opaque = mine->opaque && opaqueTexels(*t, band);
       r.h -= band.h;
       if (!r.empty() && std::chrono::steady_clock::now() >= until) {

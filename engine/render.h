@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <unordered_set>
@@ -133,6 +134,12 @@ class Renderer {
 
   SDL_Renderer* renderer_;
   bool software_ = false;  // SDL's software renderer (headless, or a window without a GPU)
+  // The layout of this renderer's copies: our texels' own (RGBA32), or, for
+  // a software renderer drawing into a window whose pixels are 0x00RRGGBB,
+  // ARGB8888, which SDL blends into it with its fast blitters (copies in
+  // another channel order go through slower, general ones).
+  uint32_t copyFormat_ = 0;
+  std::vector<uint32_t> converted_;  // a band of texels in copyFormat_, being sent
   bool dropUploaded_ = false;
   std::unordered_set<Slot*> slots_;
   uint64_t uploads_ = 0;

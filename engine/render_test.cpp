@@ -325,6 +325,73 @@ TEST(RenderUprightCopyTest, ACopyWithinAPixelOfItsOwnSizeShowsEveryTexelOnce) {
   }
 }
 
+// A software renderer drawing into a window keeps its copies in the
+// window's channel order (SDL blends them faster so); what the window
+// shows is what a headless frame of the same list shows, channel for
+// channel. SDL's dummy video driver gives a window with 0x00RRGGBB pixels
+// and no display.
+TEST(RenderWindowTest, ASoftwareWindowShowsWhatAHeadlessFrameOfTheSameListShows) {
+  constexpr int kW = 64, kH = 48;
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  {
+    // Distinct red, green and blue in every texel, opaque and translucent.
+    auto picture = [](uint8_t alpha) {
+      auto t = std::make_shared<Texture>(8, 6);
+      for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+          t->setPixel(x, y,
+                      {static_cast<uint8_t>(30 * x), static_cast<uint8_t>(40 * y), 200, alpha});
+      t->apply();
+      return t;
+    };
+    auto opaque = picture(255), translucent = picture(128);
+    DrawList list;
+    auto quad = [&](const std::shared_ptr<Texture>& t, Rect r, float depth) {
+      list.addQuad(
+          t,
+          {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}},
+          {}, Color::white(), depth);
+    };
+    quad(opaque, {4, 4, 8, 6}, 0);           // at its own size
+    quad(opaque, {20, 4, 24, 18}, 0);        // scaled
+    quad(translucent, {8, 20, 8, 6}, 0);     // blended, at its own size
+    quad(translucent, {30, 16, 30, 28}, 0);  // blended and scaled, over the opaque one
+    Renderer window(sdl);
+    window.draw(list, Color{0.1f, 0.5f, 0.9f, 1}, kW, kH);
+    std::vector<Color32> shown(kW * kH);
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), kW * 4), 0)
+        << SDL_GetError();
+    HeadlessRenderer headless(kW, kH);
+    headless.draw(list, Color{0.1f, 0.5f, 0.9f, 1}, kW, kH);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Color32 a = shown[static_cast<size_t>(kH - 1 - y) * kW + x], b = headless.pixel(x, y);
+        const bool near =
+            std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+        if (!near && ++wrong <= 5)
+          ADD_FAILURE() << "at " << x << "," << y << ": window " << int(a.r) << " " << int(a.g)
+                        << " " << int(a.b) << ", headless " << int(b.r) << " " << int(b.g) << " "
+                        << int(b.b);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (before)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 // --- headless frames ------------------------------------------------------------
 
 const char* kSolidSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
