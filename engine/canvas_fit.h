@@ -1,16 +1,24 @@
 // How a canvas fits a screen: the screen pixels per reference unit, shared
 // by the canvas's layout and by the picture loader, which rasterizes a
-// picture at the pixels it is shown at. Depends on math.
+// picture at the pixels it is shown at. Depends on math and registry (the
+// match modes' names in scene files).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/math.h"
+#include "engine/registry.h"
 
 namespace engine {
 
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+}  // namespace engine
+
+ENGINE_ENUM(engine::ScreenMatchMode, "matchWidthOrHeight", "expand", "shrink")
+
+namespace engine {
 
 // "expand" keeps the whole reference area on screen (the smaller ratio),
 // "shrink" fills the screen with it (the larger), MatchWidthOrHeight blends

@@ -202,6 +202,15 @@ TEST(RenderUprightCopyTest, ACopyShowsWhatItsTrianglesWould) {
   }
 }
 
+// A picture's texels `texels` (all of it: empty) over the upright rectangle
+// `r`, in screen pixels from the bottom left.
+void addUpright(DrawList& list, const std::shared_ptr<Texture>& t, Rect r, IntRect texels = {},
+                float depth = 0) {
+  list.addQuad(
+      t, {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}},
+      texels, Color::white(), depth);
+}
+
 // A scaled copy that runs off the screen is drawn in pieces that each lie
 // on it. Each pixel must show the texel the whole copy puts under it, or
 // a neighbour's: an opaque picture of distinct texels, placed at scales
@@ -231,10 +240,7 @@ TEST(RenderUprightCopyTest, ACopyRunningOffTheScreenShowsTheTexelUnderEachPixel)
     const Rect r{static_cast<float>(c.at.x), static_cast<float>(c.at.y), static_cast<float>(c.at.w),
                  static_cast<float>(c.at.h)};
     DrawList list;
-    list.addQuad(
-        tex,
-        {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}},
-        c.texels, Color::white(), 0);
+    addUpright(list, tex, r, c.texels);
     HeadlessRenderer out(kSide, kSide);
     out.draw(list, Color{0, 0, 0, 1}, kSide, kSide);
     ASSERT_EQ(out.renderer()->copies(), 1u);
@@ -284,10 +290,7 @@ TEST(RenderUprightCopyTest, ACopyWithinAPixelOfItsOwnSizeShowsEveryTexelOnce) {
   for (const Rect& r : cases) {
     SCOPED_TRACE(::testing::Message() << r.x << "," << r.y << " " << r.w << "x" << r.h);
     DrawList list;
-    list.addQuad(
-        tex,
-        {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}},
-        {}, Color::white(), 0);
+    addUpright(list, tex, r);
     HeadlessRenderer out(kSide, kSide);
     out.draw(list, Color{0, 0, 0, 1}, kSide, kSide);
     // Placed on whole pixels within a pixel of where the rectangle says,
@@ -353,16 +356,10 @@ TEST(RenderWindowTest, ASoftwareWindowShowsWhatAHeadlessFrameOfTheSameListShows)
     };
     auto opaque = picture(255), translucent = picture(128);
     DrawList list;
-    auto quad = [&](const std::shared_ptr<Texture>& t, Rect r, float depth) {
-      list.addQuad(
-          t,
-          {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}},
-          {}, Color::white(), depth);
-    };
-    quad(opaque, {4, 4, 8, 6}, 0);           // at its own size
-    quad(opaque, {20, 4, 24, 18}, 0);        // scaled
-    quad(translucent, {8, 20, 8, 6}, 0);     // blended, at its own size
-    quad(translucent, {30, 16, 30, 28}, 0);  // blended and scaled, over the opaque one
+    addUpright(list, opaque, {4, 4, 8, 6});           // at its own size
+    addUpright(list, opaque, {20, 4, 24, 18});        // scaled
+    addUpright(list, translucent, {8, 20, 8, 6});     // blended, at its own size
+    addUpright(list, translucent, {30, 16, 30, 28});  // blended and scaled, over the opaque one
     Renderer window(sdl);
     window.draw(list, Color{0.1f, 0.5f, 0.9f, 1}, kW, kH);
     std::vector<Color32> shown(kW * kH);

@@ -508,12 +508,12 @@ float scalerFit(const nlohmann::json& scaler, Vec2 screen) {
   Vec2 reference{1080, 1920};
   readVec2(scaler, "referenceResolution", reference);
   ScreenMatchMode mode = ScreenMatchMode::Expand;
-  const std::string name =
-      scaler.contains("screenMatchMode") && scaler["screenMatchMode"].is_string()
-          ? scaler["screenMatchMode"].get<std::string>()
-          : "expand";
-  if (name == "shrink") mode = ScreenMatchMode::Shrink;
-  if (name == "matchWidthOrHeight") mode = ScreenMatchMode::MatchWidthOrHeight;
+  if (scaler.contains("screenMatchMode") && scaler["screenMatchMode"].is_string()) {
+    const auto& names = EnumNames<ScreenMatchMode>::names;
+    const auto named =
+        std::find(names.begin(), names.end(), scaler["screenMatchMode"].get<std::string>());
+    if (named != names.end()) mode = static_cast<ScreenMatchMode>(named - names.begin());
+  }
   const auto& match =
       scaler.contains("matchWidthOrHeight") ? scaler["matchWidthOrHeight"] : nlohmann::json();
   const float fit =

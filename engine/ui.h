@@ -32,7 +32,6 @@ enum class ButtonTransition { None, ColorTint };
 }  // namespace engine
 
 ENGINE_ENUM(engine::CanvasRenderMode, "camera", "overlay")
-ENGINE_ENUM(engine::ScreenMatchMode, "matchWidthOrHeight", "expand", "shrink")
 ENGINE_ENUM(engine::ImageType, "simple", "filled")
 ENGINE_ENUM(engine::FillMethod, "horizontal", "vertical", "radial360")
 ENGINE_ENUM(engine::ButtonTransition, "none", "colorTint")
