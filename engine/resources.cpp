@@ -499,6 +499,14 @@ bool readVec2(const nlohmann::json& j, const char* key, Vec2& out) {
   return true;
 }
 
+// Whether a description is a component of the type named. A "type" that is
+// not a string names none: a broken file is refused by the loader, not here.
+bool isComponent(const nlohmann::json& c, std::string_view type) {
+  if (!c.is_object()) return false;
+  const auto it = c.find("type");
+  return it != c.end() && it->is_string() && it->get_ref<const std::string&>() == type;
+}
+
 // The pixels per unit a canvas scaler's description fits the screen with
 // (as the scaler does once built); 1 for one that is off or not a size.
 float scalerFit(const nlohmann::json& scaler, Vec2 screen) {
@@ -612,8 +620,7 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
           }
           readVec2(*l, "scale", scale);
           if (l->contains("components") && (*l)["components"].is_array())
-            for (const auto& c : (*l)["components"])
-              canvas = canvas || (c.is_object() && c.value("type", "") == "Canvas");
+            for (const auto& c : (*l)["components"]) canvas = canvas || isComponent(c, "Canvas");
         }
         Placement here;
         if (canvas) {
@@ -622,8 +629,7 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
           for (const nlohmann::json* l : chain) {
             if (!l->contains("components") || !(*l)["components"].is_array()) continue;
             for (const auto& c : (*l)["components"])
-              if (c.is_object() && c.value("type", "") == "CanvasScaler")
-                fit = scalerFit(c, screen_);
+              if (isComponent(c, "CanvasScaler")) fit = scalerFit(c, screen_);
           }
           here = {{screen_.x / fit, screen_.y / fit}, {fit, fit}, true, true};
         } else {
@@ -640,7 +646,7 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
         for (const nlohmann::json* l : chain) {
           if (!l->contains("components") || !(*l)["components"].is_array()) continue;
           for (const auto& c : (*l)["components"]) {
-            if (sized && c.is_object() && c.value("type", "") == "Image" && c.contains("sprite") &&
+            if (sized && isComponent(c, "Image") && c.contains("sprite") &&
                 c["sprite"].is_string() &&
                 c["sprite"].get_ref<const std::string&>().starts_with("Sprite/")) {
               // An image stretches its sprite over its rectangle.

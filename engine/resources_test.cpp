@@ -368,6 +368,28 @@ TEST_F(ResourcesTest, APicturesShownSizeComesFromTheRectanglesAndScalesAboveIt) 
   }
 }
 
+// A broken file's "type" that is not a string names no component; the
+// pictures around it are still found (the scene loader refuses the file).
+TEST_F(ResourcesTest, AComponentTypeThatIsNotAStringNamesNoComponent) {
+  auto scene = nlohmann::json::parse(R"([
+    {"name": "Canvas", "components": [{"type": ["Canvas"]}, {"type": 7},
+                                      {"type": "Canvas"}, {"type": {"a": 1}}],
+     "children": [
+       {"name": "icon", "rect": {"sizeDelta": [100, 40]},
+        "components": [{"type": "Image", "sprite": "Sprite/icon"}]},
+       {"name": "odd", "rect": {"sizeDelta": [100, 40]},
+        "components": [{"type": null, "sprite": "Sprite/odd"}]}]},
+    {"name": "not a canvas", "components": [{"type": false}], "children": [
+       {"name": "loose", "rect": {"sizeDelta": [80, 80]},
+        "components": [{"type": "Image", "sprite": "Sprite/loose"}]}]}
+  ])");
+  std::map<std::string, Vec2> shown;
+  for (const auto& w : resources().picturesOf(scene)) shown[w.path] = w.shown;
+  EXPECT_EQ(shown,
+            (std::map<std::string, Vec2>{
+                {"Sprite/icon", {100, 40}}, {"Sprite/odd", {0, 0}}, {"Sprite/loose", {0, 0}}}));
+}
+
 // Decoded ahead of a scene, a picture shown small is rasterized small; a
 // later scene showing it larger gets a larger raster, and one showing it
 // smaller keeps the larger one it finds.
