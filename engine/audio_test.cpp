@@ -550,6 +550,10 @@ TEST_F(AudioMixingTest, MutingSilencesAndUnmutingBringsBackLoops) {
 }
 
 TEST_F(AudioMixingTest, PausingHoldsTheChannel) {
+  // SDL_mixer marks a channel paused with the tick count, and a count of 0
+  // reads as not paused: in the first millisecond after SDL starts, a pause
+  // does not show. No scene can pause that early; this test can.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   AudioSource* s = source("s");
   s->play();
   int ch = s->channel();
