@@ -438,8 +438,6 @@ int WindowRun::start() {
   engine.scenes().setPicturesDecodedOverFrames(true);
   // Nor does it stop while the system takes back the pictures dropped.
   engine.resources().setDropsOverFrames(true);
-  // Nor does it stop while the system takes back the pictures dropped.
-  engine.resources().setDropsOverFrames(true);
   if (!engine.events().failure().empty() && !eventsWritten(engine)) return 1;
   if (!startScene(engine, o)) return 1;
   s_->renderer = std::make_unique<engine::Renderer>(win.renderer);
@@ -447,11 +445,12 @@ int WindowRun::start() {
   // Mesa's software OpenGL builds a shader the first time it draws each
   // kind of picture: built here, before the first frame, not in a scene's.
   s_->renderer->warmUp();
-  // The next scene's pictures go to the GPU over the frames before its
-  // switch, a few milliseconds a frame, so the switch frame need not send
-  // them all (a large background takes over 10 ms with a software GPU).
-  engine.scenes().uploadAhead = [r = s_->renderer.get()](const auto& textures) {
-    return r->uploadAhead(textures, std::chrono::milliseconds(6));
+  // The next scene's pictures go to the GPU before its switch, in the
+  // spare time between frames (see waitAfterFrame) or a few milliseconds a
+  // frame, so the switch frame need not send them all (a large background
+  // takes over 10 ms with a software GPU).
+  engine.scenes().uploadAhead = [r = s_->renderer.get()](const auto& textures, auto budget) {
+    return r->uploadAhead(textures, budget);
   };
   if (!o.frameTimesFile.empty()) {
     s_->frameTimes.reset(std::fopen(o.frameTimesFile.c_str(), "w"));
@@ -512,7 +511,18 @@ bool WindowRun::frame() {
 }
 
 double WindowRun::waitAfterFrame() {
-  return s_->limiter->afterPresent(State::seconds());
+  double wait = s_->limiter->afterPresent(State::seconds());
+  // The frame came early: a load's pictures are sent in the time left, not
+  // in a frame (making a 1440 x 2560 software copy alone takes 10 ms).
+  constexpr double kMargin = 0.001;
+  if (wait > kMargin) {
+    const double start = State::seconds();
+    s_->engine->scenes().useSpareTime(std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(wait - kMargin)));
+    wait -= State::seconds() - start;
+  }
+  // A switch frame, the longest there is, takes the wait too.
+  return s_->engine->scenes().switchDue() ? 0 : wait;
 }
 
 void WindowRun::setPageSize(int width, int height) {

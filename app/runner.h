@@ -56,7 +56,7 @@ class WindowRun {
   // --frames used up, a signal).
   bool frame();
   // How long to wait before the next frame where the display does not pace
-  // the presents.
+  // the presents, after a scene load has used that time to send its pictures.
   double waitAfterFrame();
   // The size in the page's units the window should have; a change resizes
   // it (and the engine's screen with it, at the next frame).

@@ -370,6 +370,11 @@ void PictureLoad::decodeOnThisThread(std::chrono::nanoseconds budget) {
 bool PictureLoad::advance(std::chrono::nanoseconds budget) {
   if (done_) return true;
   if (shared_->workers.empty()) decodeOnThisThread(budget);
+  return ready();
+}
+
+bool PictureLoad::ready() {
+  if (done_) return true;
   if (shared_->finished.load() < shared_->jobs.size()) return false;
   install();
   return true;

@@ -230,6 +230,9 @@ class PictureLoad {
   // on the main thread, decodes pictures one at a time while `budget` lasts
   // (at least one a call); with workers, takes what they have finished.
   bool advance(std::chrono::nanoseconds budget);
+  // Whether every picture is in the cache, putting them there once all are
+  // decoded; decodes nothing itself.
+  bool ready();
   // Finishes now, the calling thread helping the workers.
   void finish();
   bool done() const { return done_; }

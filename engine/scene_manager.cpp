@@ -19,6 +19,8 @@ struct SceneManager::Staged {
   Parsed parsed;
   std::unique_ptr<PictureLoad> pictures;  // null: nothing to decode ahead
   size_t uploadSteps = 0;                 // steps spent in uploadAhead
+  bool sent = false;                      // uploadAhead has said all is sent
+  bool spareTime = false;                 // spare time was given since the last frame
 };
 
 SceneManager::SceneManager(World& world, fs::path assetsDir)
@@ -193,19 +195,36 @@ bool SceneManager::applyPending() {
   if (!staged_) return false;
   // The running scene goes on until the pictures are ready.
   if (PictureLoad* pictures = staged_->pictures.get()) {
+    const bool spareTime = std::exchange(staged_->spareTime, false);
     if (onGameClock_ || !overFrames_)
       pictures->finish();
     else if (!pictures->advance(stepBudget_))
       return false;
     if (!onGameClock_ && overFrames_ && uploadAhead) {
-      std::vector<std::shared_ptr<Texture>> textures = pictures->textures();
-      if (staged_->uploadSteps++ < kUploadStepsPerTexture * textures.size() &&
-          !uploadAhead(textures))
-        return false;
+      if (!staged_->sent && (spareTime || !sendStep(kUploadBudget))) return false;
     }
   }
   std::unique_ptr<Staged> s = std::move(staged_);
   return switchTo(std::move(s->parsed));
+}
+
+bool SceneManager::sendStep(std::chrono::nanoseconds budget) {
+  std::vector<std::shared_ptr<Texture>> textures = staged_->pictures->textures();
+  staged_->sent = staged_->uploadSteps++ >= kUploadStepsPerTexture * textures.size() ||
+                  uploadAhead(textures, budget);
+  return staged_->sent;
+}
+
+bool SceneManager::switchDue() const {
+  return staged_ && staged_->sent;
+}
+
+void SceneManager::useSpareTime(std::chrono::nanoseconds budget) {
+  if (!staged_ || !staged_->pictures || onGameClock_ || !overFrames_ || !uploadAhead) return;
+  // Given, whether or not there is anything to send yet: the pictures
+  // decoded in the frame go out in the spare time after it.
+  staged_->spareTime = true;
+  if (!staged_->sent && staged_->pictures->ready()) sendStep(budget);
 }
 
 }  // namespace engine

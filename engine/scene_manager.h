@@ -95,12 +95,27 @@ class SceneManager {
   std::function<std::unique_ptr<PictureLoad>(const Json& objects)> preparePictures;
   // Decoded over frames, once a load's pictures are all decoded and before
   // the switch: hands their textures, each step, to whoever draws, to send
-  // them to the GPU a few a frame rather than all in the switch frame (a
-  // large one in parts over several). The switch waits while it returns
-  // false, for kUploadStepsPerTexture steps a texture at most (so a texture
-  // that cannot be sent holds nothing up).
-  std::function<bool(const std::vector<std::shared_ptr<Texture>>& textures)> uploadAhead;
+  // them to the GPU within `budget` (at least one step a call) rather than
+  // all in the switch frame (a large one in parts over several). The switch
+  // waits while it returns false, for kUploadStepsPerTexture steps a
+  // texture at most (so a texture that cannot be sent holds nothing up).
+  std::function<bool(const std::vector<std::shared_ptr<Texture>>& textures,
+                     std::chrono::nanoseconds budget)>
+      uploadAhead;
   static constexpr size_t kUploadStepsPerTexture = 4;
+  // A step's budget within a frame.
+  static constexpr std::chrono::milliseconds kUploadBudget{6};
+  // The spare time of a window whose frames come before the display's
+  // period is over: after a present, before the next frame is due. A load's
+  // pictures are then sent in it (uploadAhead with `budget`), and the frames
+  // send nothing themselves. A frame with no spare time before it (none
+  // given since the last frame) sends its step as before, so a load always
+  // moves on.
+  void useSpareTime(std::chrono::nanoseconds budget);
+  // Whether the next scene-switch step switches: a staged load's pictures
+  // are decoded and sent. The switch frame builds the scene and draws it
+  // for the first time, so a window starts it without waiting.
+  bool switchDue() const;
 
  private:
   struct Parsed {
@@ -114,6 +129,8 @@ class SceneManager {
   // Logs a broken file and leaves nothing staged, or stages the scene.
   void stage(Parsed parsed);
   bool switchTo(Parsed parsed);
+  // One uploadAhead step of the staged load; whether all is sent.
+  bool sendStep(std::chrono::nanoseconds budget);
 
   World& world_;
   std::filesystem::path dir_;

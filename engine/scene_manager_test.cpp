@@ -255,8 +255,10 @@ TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
     engine->resources().trim(0);
     int calls = 0;
     std::vector<int> widths;
-    scenes().uploadAhead = [&](const std::vector<std::shared_ptr<Texture>>& textures) {
+    scenes().uploadAhead = [&](const std::vector<std::shared_ptr<Texture>>& textures,
+                               std::chrono::nanoseconds budget) {
       ++calls;
+      EXPECT_EQ(budget, SceneManager::kUploadBudget);
       widths.clear();
       for (const auto& t : textures) widths.push_back(t->width());
       return calls == c.readyAtCall;
@@ -278,6 +280,72 @@ TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
     }
     scenes().uploadAhead = nullptr;
   }
+}
+
+// A window whose frames come early gives the time before the next one to
+// the load: the decoded pictures are sent then, and the frames send nothing
+// (the switch comes in the frame after the spare time that sent the last).
+// A frame with no spare time before it sends its step itself, so a load
+// moves on however busy the window is. Three pictures, a frame each.
+TEST_F(SceneManagerTest, PicturesAreSentInTheSpareTimeBetweenFramesAndElseInAFrame) {
+  constexpr int kPictures = 3;
+  constexpr std::chrono::milliseconds kSpare{3};
+  writePicturedScene(kPictures);
+  struct Case {
+    const char* how;
+    int spareUntilFrame;  // spare time after each frame up to this one
+    int readyAtCall;      // the call that answers true
+    bool gameClock;
+    int switchFrame;
+    int spareCalls, frameCalls;
+  };
+  const Case cases[] = {
+      {"spare time after every frame: sent after the frame that decodes the last", 99, 1, false,
+       kPictures + 1, 1, 0},
+      {"three steps, each in spare time", 99, 3, false, kPictures + 3, 3, 0},
+      {"spare time before the pictures are decoded only: the frame sends", 1, 1, false, kPictures,
+       0, 1},
+      {"spare time then none: the frames send the rest", kPictures, 3, false, kPictures + 3, 1, 2},
+      {"on the game clock: nothing is sent", 99, 1, true, 1, 0, 0},
+  };
+  engine->setLoadMode(LoadMode::MainThread);
+  scenes().setPicturesDecodedOverFrames(true);
+  scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    scenes().setBackgroundLoadsOnGameClock(c.gameClock);
+    ASSERT_TRUE(scenes().loadNow("ticking"));
+    engine->resources().trim(0);
+    bool inFrame = false;
+    int spareCalls = 0, frameCalls = 0;
+    scenes().uploadAhead = [&](const std::vector<std::shared_ptr<Texture>>& textures,
+                               std::chrono::nanoseconds budget) {
+      EXPECT_EQ(textures.size(), size_t(kPictures));
+      EXPECT_EQ(budget, inFrame ? std::chrono::nanoseconds(SceneManager::kUploadBudget)
+                                : std::chrono::nanoseconds(kSpare));
+      ++(inFrame ? frameCalls : spareCalls);
+      return spareCalls + frameCalls == c.readyAtCall;
+    };
+    scenes().load("pictured");
+    int frames = 0;
+    while (scenes().activeName() != "pictured" && frames < 50) {
+      inFrame = true;
+      frame();
+      inFrame = false;
+      ++frames;
+      if (frames <= c.spareUntilFrame) scenes().useSpareTime(kSpare);
+      if (scenes().activeName() != "pictured") {
+        EXPECT_EQ(scenes().switchDue(), spareCalls + frameCalls >= c.readyAtCall && !c.gameClock)
+            << "after frame " << frames;
+      }
+    }
+    EXPECT_FALSE(scenes().switchDue()) << "switched";
+    EXPECT_EQ(frames, c.switchFrame);
+    EXPECT_EQ(spareCalls, c.spareCalls);
+    EXPECT_EQ(frameCalls, c.frameCalls);
+    scenes().uploadAhead = nullptr;
+  }
+  scenes().useSpareTime(kSpare);  // nothing staged: nothing to do
 }
 
 // A scene file unchanged since its last parse is not read again; a changed
