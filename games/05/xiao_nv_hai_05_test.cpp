@@ -180,13 +180,12 @@ TEST_F(WhichHand, EachClipPlaysOnAFreshCopyOfTheGirlInHerPlace) {
 TEST_F(WhichHand, TapsBesideTheHandsOrOnTheBarAreNoGuess) {
   open();
   untilClosed();
-  Object* home = world().find("LevelMenu")->findChild("home");
-  tap(engine::screenRectOf(engine(), *home).center());
   engine::Rect left = engine::screenRectOf(engine(), *hand("lefthand"));
   tap({left.x - 15, left.center().y});
   engine::Rect right = engine::screenRectOf(engine(), *hand("righthand"));
   tap({right.center().x, right.y + right.h + 15});
   tap({(left.x + left.w + right.x) / 2, left.center().y});  // her dress, between the hands
+  pressTheBarsHome();
   EXPECT_TRUE(game->havehand);
   EXPECT_EQ(clip(), "hd2");
 }

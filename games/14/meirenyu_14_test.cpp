@@ -177,10 +177,6 @@ TEST_F(Mermaid, HerFaceIsHerTheBarAndASecondFingerAreNot) {
   tap(engine::screenRectOf(engine(), *game->renyulian->object()).center());
   EXPECT_TRUE(game->issong);
   EXPECT_EQ(game->gg.get(), nullptr) << "no fish from a tap on her";
-  Object* home = world().find("LevelMenu")->findChild("home");
-  tap(engine::screenRectOf(engine(), *home).center());
-  EXPECT_TRUE(game->issong);
-  EXPECT_EQ(game->gg.get(), nullptr);
   // One finger holds on the sea, a second taps her: one fish, the song goes on.
   engine().input().touchDown(0, {150, 400});
   frame();
@@ -192,6 +188,9 @@ TEST_F(Mermaid, HerFaceIsHerTheBarAndASecondFingerAreNot) {
   frame();
   EXPECT_TRUE(game->issong);
   EXPECT_EQ(childNames().size(), 4u) << "one fish";
+  pressTheBarsHome();
+  EXPECT_TRUE(game->issong);
+  EXPECT_EQ(childNames().size(), 4u) << "no fish from the bar";
 }
 
 TEST_F(Mermaid, SheIsWholeLargeAndClearOfTheBarOnEachScreen) {

@@ -166,11 +166,10 @@ TEST_F(GearClock, TappedAndUntappedGearsAllTurnBackTwoSecondsAfterTheAlarm) {
 
 TEST_F(GearClock, TapsOnTheClockBesideTheGearsOrOnTheBarChangeNothing) {
   open();
-  Object* home = world().find("LevelMenu")->findChild("home");
-  tap(engine::screenRectOf(engine(), *home).center());
   tap(engine::screenRectOf(engine(), *world().find("Canvas")->findChild("clock")).center());
   engine::Rect g = engine::screenRectOf(engine(), *gear("gear_orange"));
   tap({g.x + g.w / 2, g.y - 20});
+  pressTheBarsHome();
   for (const char* name : kGears) EXPECT_FALSE(changed(name)) << name;
   EXPECT_TRUE(puffs().empty());
   EXPECT_EQ(engine().scenes().activeName(), "15");

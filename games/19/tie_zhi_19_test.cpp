@@ -123,11 +123,6 @@ TEST_F(Stickers, StickersGoOnTopOfStickersAndEveryPictureComesUp) {
 
 TEST_F(Stickers, TheBarASecondFingerAndADragStickNoExtraSticker) {
   open(Screen{1080, 1920, DeviceType::Handheld});
-  Object* home = world().find("LevelMenu")->findChild("home");
-  ASSERT_NE(home, nullptr);
-  tap(engine::screenRectOf(engine(), *home).center());
-  EXPECT_TRUE(stickers().empty()) << "the bar's button is not the board";
-
   // One finger holds, a second one taps beside it: one sticker, the first.
   engine().input().touchDown(0, {300, 900});
   frame();
@@ -145,6 +140,8 @@ TEST_F(Stickers, TheBarASecondFingerAndADragStickNoExtraSticker) {
   ASSERT_EQ(stickers().size(), 1u);
   runFor(TieZhi_19::kPopSeconds);
   EXPECT_NEAR(engine::screenRectOf(engine(), *stickers()[0]).center().x, 300, 1);
+  pressTheBarsHome();
+  EXPECT_EQ(stickers().size(), 1u) << "the bar's button is not the board";
 }
 
 TEST_F(Stickers, MashingKeepsTheNewestTwoHundredAndTheOldestFadeAway) {

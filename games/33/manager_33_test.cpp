@@ -182,9 +182,8 @@ TEST_F(Stamps, TapsBesideASwatchOrOnTheBarChangeNoColour) {
   Object* s = stamp({(r.x + r.w + y.x) / 2, r.center().y});
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(colourOf(s), blue);
-  Object* home = world().find("LevelMenu")->findChild("home");
   Object* before = game->w.get();
-  tap(engine::screenRectOf(engine(), *home).center());
+  pressTheBarsHome();
   EXPECT_EQ(game->w.get(), before) << "the bar prints nothing";
   EXPECT_EQ(game->color, blue);
 }

@@ -171,15 +171,15 @@ TEST_F(Pond, MashingTheWaterLeavesOnlyTheLastSecondsSplashes) {
 
 TEST_F(Pond, TheBarAndTapsBesideAnAnimalLeaveTheAnimalsAlone) {
   open();
-  Object* home = world().find("LevelMenu")->findChild("home");
-  tap(engine::screenRectOf(engine(), *home).center());
-  EXPECT_TRUE(splashes().empty());
   // Just outside the duck's box: a splash, and the duck idles on.
   engine::Rect duck = engine::screenRectOf(engine(), *animal("duck"));
   tap({duck.x + duck.w + 10, duck.center().y});
   EXPECT_EQ(splashes().size(), 1u);
   EXPECT_TRUE(dongwu("duck")->canclick);
   EXPECT_EQ(starts("Audio/34/duck"), 0);
+  pressTheBarsHome();
+  EXPECT_EQ(splashes().size(), 1u) << "none from the bar";
+  EXPECT_TRUE(dongwu("duck")->canclick);
 }
 
 TEST_F(Pond, TheAnimalsAreWholeLargeAndClearOfTheBarOnEachScreen) {

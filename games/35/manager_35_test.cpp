@@ -243,12 +243,11 @@ TEST_F(Jumpers, TapsBesideAnAnimalOrOnTheBarChangeNothing) {
   open();
   frame();
   const float redDue = game->redtime, blueDue = game->bluetime;
-  Object* home = world().find("LevelMenu")->findChild("home");
-  tap(engine::screenRectOf(engine(), *home).center());
   engine::Rect turtle = engine::screenRectOf(engine(), *animal("turtle"));
   tap({turtle.x - 10, turtle.center().y});
   engine::Rect rabbit = engine::screenRectOf(engine(), *animal("rabbit"));
   tap({rabbit.center().x, rabbit.y + rabbit.h + 10});
+  pressTheBarsHome();
   EXPECT_TRUE(game->redjump && game->bluejump);
   EXPECT_EQ(game->redtime, redDue);
   EXPECT_EQ(game->bluetime, blueDue);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/testing/run_playroom.h"
+#include "engine/render.h"
 #include "engine/testing/temp_dir.h"
 #include "framework/testing/scene_fixture.h"
 
@@ -43,6 +44,16 @@ class GameFixture : public framework_testing::SceneFixture {
     press(p);
     frame();
     release(p);
+    frame();
+  }
+  // A press on the bar's home button, and a frame, never let go: its
+  // release would leave the game, on a worker's time, after which nothing
+  // of the game may be read. A test's last touch.
+  void pressTheBarsHome() {
+    engine::Object* bar = world().find("LevelMenu");
+    engine::Object* home = bar ? bar->findChild("home") : nullptr;
+    ASSERT_NE(home, nullptr) << "the scene has no bar with a home button";
+    press(engine::screenRectOf(engine(), *home).center());
     frame();
   }
 };
