@@ -299,7 +299,13 @@ SDL_Texture* Renderer::prepare(const std::shared_ptr<Texture>& t,
   int w = t->width(), h = t->height();
   Slot::Copy* mine = slot->copyOf(this);
   if (!mine) {
+    const auto making = std::chrono::steady_clock::now();
     SDL_Texture* tex = SDL_CreateTexture(renderer_, copyFormat_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (tex && w * h >= kTimedMakingTexels)
+      makingNsPerTexel_ =
+          std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - making)
+              .count() /
+          (double(w) * h);
     if (!tex) {
       logErrorOnce("cannot make a GPU texture for {} ({}x{}): {}",
                    t->path().empty() ? "a texture" : logQuoted(t->path()), w, h, SDL_GetError());
@@ -370,8 +376,11 @@ bool Renderer::uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures
       auto* slot = static_cast<Slot*>(t->gpuHandle);
       return slot ? slot->copyOf(this) : nullptr;
     };
-    if (const Slot::Copy* c = mine(); c && !c->pending) continue;  // sent already
-    if (sent && std::chrono::steady_clock::now() - start >= budget) return false;
+    const Slot::Copy* copy = mine();
+    if (copy && !copy->pending) continue;  // sent already
+    const auto making = std::chrono::nanoseconds(
+        copy ? 0 : static_cast<long long>(makingNsPerTexel_ * t->width() * t->height()));
+    if (sent && std::chrono::steady_clock::now() - start + making >= budget) return false;
     // One that cannot have a copy is logged, and tried at its draw again.
     prepare(t, start + budget);
     sent = true;

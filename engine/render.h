@@ -84,9 +84,17 @@ class Renderer {
   // texture goes over several calls, its texels dropped only once all of
   // it is sent); true once every one has a copy (or was tried and cannot
   // have one). For a scene about to be shown, so that its switch frame
-  // does not send them all.
+  // does not send them all. A copy that cannot be broken up (making one of
+  // 1440 x 2560 takes SDL's software renderer 10 ms) is not begun when
+  // what the last large one cost says it would not fit what is left of the
+  // budget, unless nothing was sent yet in the call.
   bool uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures,
                    std::chrono::nanoseconds budget);
+  // What making a copy costs a texel, as the latest large one took (none
+  // seen yet: 0); the estimate uploadAhead goes by. Settable for tests.
+  double makingNsPerTexel() const { return makingNsPerTexel_; }
+  void setMakingNsPerTexel(double ns) { makingNsPerTexel_ = ns; }
+  static constexpr int kTimedMakingTexels = 512 * 512;
 
   // Draws, once, each kind of triangle the frames will: untextured, and
   // textured with every mix of power-of-two and other sides, then clears
@@ -143,6 +151,7 @@ class Renderer {
   bool dropUploaded_ = false;
   std::unordered_set<Slot*> slots_;
   uint64_t uploads_ = 0;
+  double makingNsPerTexel_ = 0;
   uint64_t copies_ = 0;
   DrawList scratch_;
 };

@@ -869,6 +869,30 @@ TEST_F(RenderSceneTest, UploadAheadSendsWhatHasNoCopyYetAFewRowsAtATime) {
   for (int y : {5, 960, 1915}) EXPECT_EQ(headless.pixel(540, y), kRed) << "at height " << y;
 }
 
+// A copy is made in one piece, so one that would not fit what is left of
+// the budget waits for the next call, by what the last large one cost;
+// the first of a call is always begun, so a load moves on. Making a large
+// copy measures the cost anew.
+TEST_F(RenderSceneTest, UploadAheadBeginsNoCopyThatWouldNotFitTheRestOfItsBudget) {
+  Renderer& r = *headless.renderer();
+  const auto small = std::make_shared<Texture>(16, 16, kRed);
+  const auto large = std::make_shared<Texture>(1024, 512, kRed);
+  r.setMakingNsPerTexel(1e4);  // 5 s for the large one
+  const uint64_t before = r.uploads();
+  EXPECT_FALSE(r.uploadAhead({small, large}, std::chrono::seconds(1)));
+  EXPECT_EQ(r.uploads(), before + 1) << "the small one only";
+  EXPECT_TRUE(r.uploadAhead({small, large}, std::chrono::seconds(1))) << "begun first";
+  EXPECT_EQ(r.uploads(), before + 2);
+  EXPECT_GT(r.makingNsPerTexel(), 0);
+  EXPECT_LT(r.makingNsPerTexel(), 1e4) << "measured, not the guess";
+
+  // With what a large copy really costs, both fit a generous budget.
+  const auto small2 = std::make_shared<Texture>(16, 16, kRed);
+  const auto large2 = std::make_shared<Texture>(1024, 512, kRed);
+  EXPECT_TRUE(r.uploadAhead({small2, large2}, std::chrono::seconds(10)));
+  EXPECT_EQ(r.uploads(), before + 4);
+}
+
 // The warm-up draws before the first frame and leaves nothing of it: the
 // target cleared, no GPU copy kept, and the next frame the same as a
 // renderer's that never warmed up.

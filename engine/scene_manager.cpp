@@ -21,6 +21,7 @@ struct SceneManager::Staged {
   size_t uploadSteps = 0;                 // steps spent in uploadAhead
   bool sent = false;                      // uploadAhead has said all is sent
   bool spareTime = false;                 // spare time was given since the last frame
+  bool sentInSpareTime = false;           // the last was sent there, no frame since
 };
 
 SceneManager::SceneManager(World& world, fs::path assetsDir)
@@ -202,6 +203,9 @@ bool SceneManager::applyPending() {
       return false;
     if (!onGameClock_ && overFrames_ && uploadAhead) {
       if (!staged_->sent && (spareTime || !sendStep(kUploadBudget))) return false;
+      // Sent just before this frame: the switch frame, the longest of all,
+      // comes after it, with nothing before it between two presents.
+      if (std::exchange(staged_->sentInSpareTime, false)) return false;
     }
   }
   std::unique_ptr<Staged> s = std::move(staged_);
@@ -216,7 +220,7 @@ bool SceneManager::sendStep(std::chrono::nanoseconds budget) {
 }
 
 bool SceneManager::switchDue() const {
-  return staged_ && staged_->sent;
+  return staged_ && staged_->sent && !staged_->sentInSpareTime;
 }
 
 void SceneManager::useSpareTime(std::chrono::nanoseconds budget) {
@@ -224,7 +228,7 @@ void SceneManager::useSpareTime(std::chrono::nanoseconds budget) {
   // Given, whether or not there is anything to send yet: the pictures
   // decoded in the frame go out in the spare time after it.
   staged_->spareTime = true;
-  if (!staged_->sent && staged_->pictures->ready()) sendStep(budget);
+  if (!staged_->sent && staged_->pictures->ready()) staged_->sentInSpareTime = sendStep(budget);
 }
 
 }  // namespace engine

@@ -110,7 +110,8 @@ class SceneManager {
   // pictures are then sent in it (uploadAhead with `budget`), and the frames
   // send nothing themselves. A frame with no spare time before it (none
   // given since the last frame) sends its step as before, so a load always
-  // moves on.
+  // moves on. Once the last is sent in spare time, one more frame of the
+  // running scene comes before the switch.
   void useSpareTime(std::chrono::nanoseconds budget);
   // Whether the next scene-switch step switches: a staged load's pictures
   // are decoded and sent. The switch frame builds the scene and draws it

@@ -283,8 +283,9 @@ TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
 }
 
 // A window whose frames come early gives the time before the next one to
-// the load: the decoded pictures are sent then, and the frames send nothing
-// (the switch comes in the frame after the spare time that sent the last).
+// the load: the decoded pictures are sent then, and the frames send nothing.
+// Sent in spare time, the last is followed by one frame of the running
+// scene, and the switch is due after it.
 // A frame with no spare time before it sends its step itself, so a load
 // moves on however busy the window is. Three pictures, a frame each.
 TEST_F(SceneManagerTest, PicturesAreSentInTheSpareTimeBetweenFramesAndElseInAFrame) {
@@ -301,8 +302,8 @@ TEST_F(SceneManagerTest, PicturesAreSentInTheSpareTimeBetweenFramesAndElseInAFra
   };
   const Case cases[] = {
       {"spare time after every frame: sent after the frame that decodes the last", 99, 1, false,
-       kPictures + 1, 1, 0},
-      {"three steps, each in spare time", 99, 3, false, kPictures + 3, 3, 0},
+       kPictures + 2, 1, 0},
+      {"three steps, each in spare time", 99, 3, false, kPictures + 4, 3, 0},
       {"spare time before the pictures are decoded only: the frame sends", 1, 1, false, kPictures,
        0, 1},
       {"spare time then none: the frames send the rest", kPictures, 3, false, kPictures + 3, 1, 2},
@@ -316,18 +317,21 @@ TEST_F(SceneManagerTest, PicturesAreSentInTheSpareTimeBetweenFramesAndElseInAFra
     scenes().setBackgroundLoadsOnGameClock(c.gameClock);
     ASSERT_TRUE(scenes().loadNow("ticking"));
     engine->resources().trim(0);
+    int frames = 0;
     bool inFrame = false;
     int spareCalls = 0, frameCalls = 0;
+    int sentAfterFrame = 0;  // the frame after which spare time sent the last
     scenes().uploadAhead = [&](const std::vector<std::shared_ptr<Texture>>& textures,
                                std::chrono::nanoseconds budget) {
       EXPECT_EQ(textures.size(), size_t(kPictures));
       EXPECT_EQ(budget, inFrame ? std::chrono::nanoseconds(SceneManager::kUploadBudget)
                                 : std::chrono::nanoseconds(kSpare));
       ++(inFrame ? frameCalls : spareCalls);
-      return spareCalls + frameCalls == c.readyAtCall;
+      const bool all = spareCalls + frameCalls == c.readyAtCall;
+      if (all && !inFrame) sentAfterFrame = frames;
+      return all;
     };
     scenes().load("pictured");
-    int frames = 0;
     while (scenes().activeName() != "pictured" && frames < 50) {
       inFrame = true;
       frame();
@@ -335,7 +339,7 @@ TEST_F(SceneManagerTest, PicturesAreSentInTheSpareTimeBetweenFramesAndElseInAFra
       ++frames;
       if (frames <= c.spareUntilFrame) scenes().useSpareTime(kSpare);
       if (scenes().activeName() != "pictured") {
-        EXPECT_EQ(scenes().switchDue(), spareCalls + frameCalls >= c.readyAtCall && !c.gameClock)
+        EXPECT_EQ(scenes().switchDue(), sentAfterFrame > 0 && frames > sentAfterFrame)
             << "after frame " << frames;
       }
     }
