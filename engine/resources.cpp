@@ -549,8 +549,9 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
                       : Vec2{};
     }
   };
-  std::vector<std::string> walked;              // templates walked as plain values
-  std::vector<std::shared_ptr<Template>> held;  // the templates being walked
+  std::vector<std::string> walked;                    // templates and animation files walked
+  std::vector<std::shared_ptr<Template>> held;        // the templates being walked
+  std::vector<std::unique_ptr<nlohmann::json>> read;  // the animation files being walked
 
   // Any value: every picture in it is one of unknown size. A walk with a
   // list of its own, not recursion: a template may name another, and that
@@ -572,6 +573,17 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
             todo.push_back(&t->root());
             held.push_back(std::move(t));
           }
+        } else if (v.starts_with("Anim/") &&
+                   std::find(walked.begin(), walked.end(), v) == walked.end()) {
+          // An armature (or its clip library, or an animator controller):
+          // the pictures of its slots and clips are loaded as it is built.
+          // A file that cannot be read is reported when the scene asks for it.
+          walked.push_back(v);
+          const fs::path file = resolve(v, {".json"});
+          auto doc = std::make_unique<nlohmann::json>();
+          if (file.empty() || !readJsonFile(file, *doc)) continue;
+          todo.push_back(doc.get());
+          read.push_back(std::move(doc));
         }
       } else if (j.is_object()) {
         // A "texture" field is an editable texture, loaded apart from the sprites.

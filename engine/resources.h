@@ -114,7 +114,8 @@ class Resources {
   void prefetchSprites(const std::vector<PictureWant>& wants);
   // Every picture a scene or template description names ("Sprite/..."
   // values, except those of "texture" fields, which are editable textures),
-  // those of the templates it names ("Prefab/...") included, each with the
+  // those of the templates and the armature and animation files it names
+  // ("Prefab/...", "Anim/...") included, each with the
   // largest size an image of the description shows it at on the screen
   // (rectangles and scales down from the canvas, fitted to the screen as
   // its scaler fits it). A picture also named where no size can be told (a

@@ -236,6 +236,39 @@ TEST_F(ResourcesTest, ASceneDescriptionsPicturesAndThoseOfItsTemplatesAreDecoded
       << "an editable texture's picture is not decoded as a sprite";
 }
 
+// An armature's pictures are in its file, and in the clip libraries it
+// names, which may name each other: they are listed with the scene's. A
+// file that cannot be read lists nothing and is reported when the scene
+// builds it, not here.
+TEST_F(ResourcesTest, ThePicturesOfTheArmaturesASceneNamesAreListedWithItsOwn) {
+  dir.write("Anim/mole.json",
+            R"({"slots": [{"name": "m", "sprite": "Sprite/mole"}],
+                "clips": {"hit": {"slots": {"m": {"sprite": [{"value": "Sprite/mole_hit"}]}}}},
+                "clipLibraries": ["Anim/extra", "Anim/missing"]})");
+  dir.write("Anim/extra.json",
+            R"({"clips": {"dig": {"slots": {"m": {"sprite": [{"value": "Sprite/dirt"}]}}}},
+                "clipLibraries": ["Anim/mole", "Anim/extra"]})");
+  dir.write("Anim/broken.json", R"({"slots": [)");
+  auto scene = nlohmann::json::parse(R"([
+    {"name": "mole", "components": [{"type": "Armature", "armature": "Anim/mole"}]},
+    {"name": "again", "components": [{"type": "Armature", "armature": "Anim/mole"}]},
+    {"name": "broken", "components": [{"type": "Armature", "armature": "Anim/broken"}]},
+    {"name": "outside", "components": [{"type": "Armature", "armature": "Anim/../../etc"}]},
+    {"name": "bg", "components": [{"type": "Image", "sprite": "Sprite/bg"}]}
+  ])");
+  std::vector<std::string> errors;
+  resetLogOnce();
+  ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+    if (level == LogLevel::Error) errors.emplace_back(t);
+  });
+  std::vector<std::string> paths;
+  for (const auto& w : resources().picturesOf(scene)) paths.push_back(w.path);
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{"Sprite/bg", "Sprite/dirt", "Sprite/mole",
+                                             "Sprite/mole_hit"}));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 }  // namespace
 }  // namespace engine
 
