@@ -380,7 +380,16 @@ bool Renderer::uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures
     if (copy && !copy->pending) continue;  // sent already
     const auto making = std::chrono::nanoseconds(
         copy ? 0 : static_cast<long long>(makingNsPerTexel_ * t->width() * t->height()));
-    if (sent && std::chrono::steady_clock::now() - start + making >= budget) return false;
+    if (std::chrono::steady_clock::now() - start + making >= budget) {
+      if (sent) return false;
+      // A copy to make that fits no time left: a later call may have more,
+      // but the copy waits for it a few calls at most.
+      if (making.count() > 0 && putOffs_ < kMaxPutOffs) {
+        ++putOffs_;
+        return false;
+      }
+    }
+    putOffs_ = 0;
     // One that cannot have a copy is logged, and tried at its draw again.
     prepare(t, start + budget);
     sent = true;

@@ -87,9 +87,11 @@ class Renderer {
   // does not send them all. A copy that cannot be broken up (making one of
   // 1440 x 2560 takes SDL's software renderer 10 ms) is not begun when
   // what the last large one cost says it would not fit what is left of the
-  // budget, unless nothing was sent yet in the call.
+  // budget; one that fits no call's budget is begun after kMaxPutOffs calls
+  // in a row have put it off, so that the pictures are all sent in the end.
   bool uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures,
                    std::chrono::nanoseconds budget);
+  static constexpr int kMaxPutOffs = 3;
   // What making a copy costs a texel, as the latest large one took (none
   // seen yet: 0); the estimate uploadAhead goes by. Settable for tests.
   double makingNsPerTexel() const { return makingNsPerTexel_; }
@@ -152,6 +154,7 @@ class Renderer {
   std::unordered_set<Slot*> slots_;
   uint64_t uploads_ = 0;
   double makingNsPerTexel_ = 0;
+  int putOffs_ = 0;  // uploadAhead calls in a row that sent nothing, for lack of time
   uint64_t copies_ = 0;
   DrawList scratch_;
 };

@@ -870,9 +870,9 @@ TEST_F(RenderSceneTest, UploadAheadSendsWhatHasNoCopyYetAFewRowsAtATime) {
 }
 
 // A copy is made in one piece, so one that would not fit what is left of
-// the budget waits for the next call, by what the last large one cost;
-// the first of a call is always begun, so a load moves on. Making a large
-// copy measures the cost anew.
+// the budget waits for a later call, by what the last large one cost; one
+// that fits no budget is begun once a few calls in a row have put it off,
+// so a load moves on. Making a large copy measures the cost anew.
 TEST_F(RenderSceneTest, UploadAheadBeginsNoCopyThatWouldNotFitTheRestOfItsBudget) {
   Renderer& r = *headless.renderer();
   const auto small = std::make_shared<Texture>(16, 16, kRed);
@@ -881,7 +881,11 @@ TEST_F(RenderSceneTest, UploadAheadBeginsNoCopyThatWouldNotFitTheRestOfItsBudget
   const uint64_t before = r.uploads();
   EXPECT_FALSE(r.uploadAhead({small, large}, std::chrono::seconds(1)));
   EXPECT_EQ(r.uploads(), before + 1) << "the small one only";
-  EXPECT_TRUE(r.uploadAhead({small, large}, std::chrono::seconds(1))) << "begun first";
+  for (int call = 1; call <= Renderer::kMaxPutOffs; ++call) {
+    EXPECT_FALSE(r.uploadAhead({small, large}, std::chrono::seconds(1))) << "call " << call;
+    EXPECT_EQ(r.uploads(), before + 1) << "put off, call " << call;
+  }
+  EXPECT_TRUE(r.uploadAhead({small, large}, std::chrono::seconds(1))) << "put off long enough";
   EXPECT_EQ(r.uploads(), before + 2);
   EXPECT_GT(r.makingNsPerTexel(), 0);
   EXPECT_LT(r.makingNsPerTexel(), 1e4) << "measured, not the guess";
