@@ -307,6 +307,7 @@ struct PictureLoad::Shared {
     std::string path;
     fs::path file;
     Vec2 shown;
+    bool editable = false;
     Decoded result;
   };
   std::vector<Job> jobs;
@@ -353,6 +354,7 @@ std::vector<std::shared_ptr<Texture>> PictureLoad::textures() const {
   std::vector<std::shared_ptr<Texture>> out;
   if (!done_) return out;
   for (const Shared::Job& j : shared_->jobs) {
+    if (j.editable) continue;  // copied before it is shown, if it is
     auto it = owner_.sprites_.find(j.path);
     if (it == owner_.sprites_.end() || !it->second.value) continue;
     if (const auto& tex = it->second.value->texture()) out.push_back(tex);
@@ -394,6 +396,16 @@ void PictureLoad::install() {
   size_t arriving = 0;  // bytes of the pictures decoded anew
   for (Shared::Job& j : shared_->jobs) {
     if (shared_->dropped && !j.result.texture) continue;  // not decoded, or to report later
+    if (j.editable) {
+      // A failure is reported when the scene asks for it; one asked for
+      // meanwhile is the one its scene has.
+      if (j.result.texture && !owner_.textures_.contains(j.path)) {
+        j.result.texture->setPath(j.path);
+        arriving += size_t(j.result.texture->width()) * size_t(j.result.texture->height()) * 4;
+        owner_.textures_.emplace(j.path, std::move(j.result.texture));
+      }
+      continue;
+    }
     auto& cached = owner_.sprites_;
     if (auto it = cached.find(j.path); it != cached.end()) {
       // Asked for meanwhile: a failure now or a raster as large leaves it.
@@ -434,8 +446,18 @@ std::unique_ptr<PictureLoad> Resources::startLoad(const std::vector<PictureWant>
   PictureLoad::Shared& shared = *load->shared_;
   shared.cache = cache_;
   for (const PictureWant& want : wants) {
+    if (want.editable) {
+      const bool queued = std::any_of(shared.jobs.begin(), shared.jobs.end(), [&](const auto& j) {
+        return j.editable && j.path == want.path;
+      });
+      fs::path file = queued || textures_.contains(want.path)
+                          ? fs::path()
+                          : resolve(want.path, {".svg", ".png"});
+      if (!file.empty()) shared.jobs.push_back({want.path, std::move(file), {}, true, {}});
+      continue;
+    }
     auto queued = std::find_if(shared.jobs.begin(), shared.jobs.end(),
-                               [&](const auto& j) { return j.path == want.path; });
+                               [&](const auto& j) { return !j.editable && j.path == want.path; });
     if (queued != shared.jobs.end()) {
       queued->shown = {std::max(queued->shown.x, want.shown.x),
                        std::max(queued->shown.y, want.shown.y)};
@@ -452,7 +474,7 @@ std::unique_ptr<PictureLoad> Resources::startLoad(const std::vector<PictureWant>
       if (sprite->texture()->width() + 1 >= w && sprite->texture()->height() + 1 >= h) continue;
     }
     fs::path file = resolve(want.path, {".svg", ".png"});
-    if (!file.empty()) shared.jobs.push_back({want.path, std::move(file), want.shown, {}});
+    if (!file.empty()) shared.jobs.push_back({want.path, std::move(file), want.shown, false, {}});
   }
   if (shared.jobs.empty()) {
     load->done_ = true;
@@ -538,11 +560,12 @@ float scalerFit(const nlohmann::json& scaler, Vec2 screen) {
 
 std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& description) {
   std::vector<PictureWant> wants;
-  auto want = [&](const std::string& path, Vec2 shown) {
-    auto it = std::find_if(wants.begin(), wants.end(),
-                           [&](const PictureWant& w) { return w.path == path; });
+  auto want = [&](const std::string& path, Vec2 shown, bool editable = false) {
+    auto it = std::find_if(wants.begin(), wants.end(), [&](const PictureWant& w) {
+      return w.path == path && w.editable == editable;
+    });
     if (it == wants.end()) {
-      wants.push_back({path, shown});
+      wants.push_back({path, shown, editable});
     } else if (it->shown.x > 0 && it->shown.y > 0) {
       it->shown = shown.x > 0 && shown.y > 0
                       ? Vec2{std::max(it->shown.x, shown.x), std::max(it->shown.y, shown.y)}
@@ -588,8 +611,12 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
       } else if (j.is_object()) {
         // A "texture" field is an editable texture, loaded apart from the sprites.
         size_t first = todo.size();
-        for (const auto& [key, item] : j.items())
-          if (key != "texture") todo.push_back(&item);
+        for (const auto& [key, item] : j.items()) {
+          if (key != "texture")
+            todo.push_back(&item);
+          else if (item.is_string() && item.get_ref<const std::string&>().starts_with("Sprite/"))
+            want(item.get<std::string>(), {}, true);
+        }
         std::reverse(todo.begin() + static_cast<std::ptrdiff_t>(first), todo.end());
       } else if (j.is_array()) {
         size_t first = todo.size();

@@ -105,6 +105,9 @@ class Resources {
   struct PictureWant {
     std::string path;
     Vec2 shown;
+    // An editable texture's picture ("texture" fields, see texture()): put
+    // with the textures, not the sprites, at the size it declares.
+    bool editable = false;
   };
   // Decodes the pictures at these paths that are not cached yet (or cached
   // smaller than now wanted), spread over the machine's cores, so that the
@@ -113,7 +116,7 @@ class Resources {
   void prefetchSprites(const std::vector<std::string>& paths);
   void prefetchSprites(const std::vector<PictureWant>& wants);
   // Every picture a scene or template description names ("Sprite/..."
-  // values, except those of "texture" fields, which are editable textures),
+  // values; those of "texture" fields as editable textures),
   // those of the templates and the armature and animation files it names
   // ("Prefab/...", "Anim/...") included, each with the
   // largest size an image of the description shows it at on the screen

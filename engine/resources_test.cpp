@@ -223,17 +223,36 @@ TEST_F(ResourcesTest, ASceneDescriptionsPicturesAndThoseOfItsTemplatesAreDecoded
     {"name": "list", "components": [{"type": "Thing", "frames": ["Sprite/c", "Audio/x", 3]}]},
     {"name": "copy", "template": "Prefab/holder"},
     {"name": "broken", "template": "Prefab/none"},
-    {"name": "cover", "components": [{"type": "RawImage", "texture": "Sprite/d"}]}
+    {"name": "cover", "components": [{"type": "RawImage", "texture": "Sprite/d"}]},
+    {"name": "lost cover", "components": [{"type": "RawImage", "texture": "Sprite/none"}]},
+    {"name": "both", "components": [{"type": "RawImage", "texture": "Sprite/a"}]}
   ])");
   dir.write("Sprite/d.svg", kSquare);
+  std::vector<std::string> errors;
+  resetLogOnce();
+  ScopedLogSink sink([&](LogLevel level, std::string_view t) {
+    if (level == LogLevel::Error) errors.emplace_back(t);
+  });
   resources().prefetchPicturesOf(scene);
+  EXPECT_TRUE(errors.empty()) << "a missing cover is reported when the scene asks for it";
   for (const char* name : {"a", "b", "c", "d"})
     std::filesystem::remove(dir.path() / "Sprite" / (std::string(name) + ".svg"));
   for (const char* path : {"Sprite/a", "Sprite/b", "Sprite/c"})
     EXPECT_TRUE(resources().sprite(path)) << path;
-  resetLogOnce();
   EXPECT_FALSE(resources().sprite("Sprite/d"))
       << "an editable texture's picture is not decoded as a sprite";
+  const auto cover = resources().texture("Sprite/d");
+  ASSERT_TRUE(cover) << "the editable texture was decoded ahead";
+  EXPECT_EQ(cover->path(), "Sprite/d");
+  EXPECT_FALSE(cover->mayDropTexels()) << "an editable texture keeps its texels";
+  const auto both = resources().texture("Sprite/a");
+  ASSERT_TRUE(both);
+  EXPECT_NE(both, resources().sprite("Sprite/a")->texture())
+      << "editing the texture does not change the sprite";
+  errors.clear();
+  EXPECT_FALSE(resources().texture("Sprite/none"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Sprite/none"), std::string::npos) << errors[0];
 }
 
 // An armature's pictures are in its file, and in the clip libraries it
