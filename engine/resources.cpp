@@ -626,6 +626,40 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
     }
   };
 
+  // A component's fields: those of an editable texture's type (a field
+  // named "texture", or one the component's class declares as a Texture or
+  // a list of them) name editable textures, the rest are walked as values,
+  // `skip` (a field taken already) left out.
+  auto walkComponent = [&](const nlohmann::json& c, std::string_view skip) {
+    if (!c.is_object()) return walkValue(c);
+    const ComponentType* type = nullptr;
+    if (const auto t = c.find("type"); t != c.end() && t->is_string())
+      type = TypeRegistry::global().find(t->get_ref<const std::string&>());
+    auto pictures = [](const nlohmann::json& v) {
+      auto one = [](const nlohmann::json& x) {
+        return x.is_string() && x.get_ref<const std::string&>().starts_with("Sprite/");
+      };
+      return one(v) || (v.is_array() && !v.empty() && std::all_of(v.begin(), v.end(), one));
+    };
+    for (const auto& [key, item] : c.items()) {
+      if (key == skip) continue;
+      bool editable = key == "texture";
+      if (!editable && type && pictures(item)) {
+        const FieldInfo* f = type->findField(key);
+        const std::string name = f ? f->typeName() : std::string();
+        editable = name == "Texture" || name == "list of Texture";
+      }
+      if (!editable) {
+        walkValue(item);
+      } else if (item.is_string()) {
+        if (pictures(item)) want(item.get<std::string>(), {}, true);
+      } else if (item.is_array()) {
+        for (const auto& x : item)
+          if (pictures(x)) want(x.get<std::string>(), {}, true);
+      }
+    }
+  };
+
   // Objects as the scene loader builds them: an object entry naming a
   // template is that template's root with the entry's keys laid over it
   // (`layers`, the innermost first), its children and components added.
@@ -695,10 +729,9 @@ std::vector<Resources::PictureWant> Resources::picturesOf(const nlohmann::json& 
                 c["sprite"].get_ref<const std::string&>().starts_with("Sprite/")) {
               // An image stretches its sprite over its rectangle.
               want(c["sprite"].get<std::string>(), shown);
-              for (const auto& [key, item] : c.items())
-                if (key != "sprite") walkValue(item);
+              walkComponent(c, "sprite");
             } else {
-              walkValue(c);
+              walkComponent(c, {});
             }
           }
         }

@@ -12,8 +12,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/registry.h"
 #include "engine/testing/shipped_font.h"
 #include "engine/testing/temp_dir.h"
 
@@ -212,6 +214,41 @@ TEST_F(ResourcesTest, PrefetchedPicturesAreTheOnesASceneWouldDecode) {
   }
   EXPECT_EQ(resources().sprite("Sprite/none"), nullptr);
   EXPECT_EQ(errors.size(), 1u);
+}
+
+// A component whose pictures are editable textures under names of its own.
+class Covers : public Component {
+  ENGINE_COMPONENT(Covers, Component)
+ public:
+  std::vector<std::shared_ptr<Texture>> covers;
+  std::shared_ptr<Texture> spare;
+  std::vector<std::shared_ptr<Sprite>> stickers;
+  static void describe(TypeBuilder<Covers>& t) {
+    t.field("covers", &Covers::covers).field("spare", &Covers::spare);
+    t.field("stickers", &Covers::stickers);
+  }
+};
+ENGINE_REGISTER_COMPONENT(Covers)
+
+// A field is an editable texture by its name "texture" or by its type in
+// the component's class; the others name sprites. A type the registry does
+// not know, or a field it does not declare, leaves its pictures sprites.
+TEST_F(ResourcesTest, EditableTexturesAreToldFromSpritesByTheFieldsType) {
+  auto scene = nlohmann::json::parse(R"([
+    {"name": "covers", "components": [{"type": "Covers", "covers": ["Sprite/frost", "Sprite/mud"],
+      "spare": "Sprite/spare", "stickers": ["Sprite/star"], "other": ["Sprite/moon"]}]},
+    {"name": "unknown", "components": [{"type": "NoSuchType", "covers": ["Sprite/sun"]}]},
+    {"name": "raw", "components": [{"type": "RawImage", "texture": "Sprite/fog"}]}
+  ])");
+  std::map<std::string, bool> editable;
+  for (const auto& w : resources().picturesOf(scene)) {
+    EXPECT_FALSE(editable.contains(w.path)) << w.path << " is listed once";
+    editable[w.path] = w.editable;
+  }
+  const std::map<std::string, bool> expected{
+      {"Sprite/frost", true}, {"Sprite/mud", true},   {"Sprite/spare", true}, {"Sprite/fog", true},
+      {"Sprite/star", false}, {"Sprite/moon", false}, {"Sprite/sun", false}};
+  EXPECT_EQ(editable, expected);
 }
 
 TEST_F(ResourcesTest, ASceneDescriptionsPicturesAndThoseOfItsTemplatesAreDecodedAhead) {
