@@ -63,6 +63,22 @@ class SceneManagerTest : public ::testing::Test {
   // "pictured": a canvas of `count` images, Canvas/p0 onwards, each a
   // 32-pixel SVG shown at 100 x 100 (rasterized at 100); "ticking": a
   // Ticker, to tell that the running scene goes on.
+  // Loads as a window makes them, a load's pictures decoded in `mode`
+  // over frames, as few a frame as there can be.
+  void decodeOverFrames(LoadMode mode) {
+    engine->setLoadMode(mode);
+    scenes().setPicturesDecodedOverFrames(true);
+    scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
+  }
+
+  // "ticking" running and no picture decoded, so that a load of
+  // "pictured" decodes all of its own; false if "ticking" did not load.
+  bool tickingWithNothingDecoded() {
+    if (!scenes().loadNow("ticking")) return false;
+    engine->resources().trim(0);
+    return true;
+  }
+
   void writePicturedScene(int count) {
     std::string images;
     for (int i = 0; i < count; ++i) {
@@ -176,11 +192,8 @@ TEST_F(SceneManagerTest, TheRunningSceneGoesOnWhileTheNextScenesPicturesDecode) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    engine->setLoadMode(c.mode);
-    scenes().setPicturesDecodedOverFrames(true);
-    scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
-    ASSERT_TRUE(scenes().loadNow("ticking"));
-    engine->resources().trim(0);  // every picture to decode again
+    decodeOverFrames(c.mode);
+    ASSERT_TRUE(tickingWithNothingDecoded());
     std::vector<std::string> switches;
     int id = scenes().addSwitchHook([&](const std::string& from, const std::string& to) {
       switches.push_back(from + ">" + to);
@@ -245,14 +258,11 @@ TEST_F(SceneManagerTest, DecodedPicturesGoToTheUploadAheadBeforeTheSwitch) {
        SceneManager::kUploadStepsPerTexture * kPictures},
       {"on the game clock: no upload ahead", 1, true, 1, 0},
   };
-  engine->setLoadMode(LoadMode::MainThread);
-  scenes().setPicturesDecodedOverFrames(true);
-  scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
+  decodeOverFrames(LoadMode::MainThread);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     scenes().setBackgroundLoadsOnGameClock(c.gameClock);
-    ASSERT_TRUE(scenes().loadNow("ticking"));
-    engine->resources().trim(0);
+    ASSERT_TRUE(tickingWithNothingDecoded());
     int calls = 0;
     std::vector<int> widths;
     scenes().uploadAhead = [&](const std::vector<std::shared_ptr<Texture>>& textures,
@@ -309,14 +319,11 @@ TEST_F(SceneManagerTest, PicturesAreSentInTheSpareTimeBetweenFramesAndElseInAFra
       {"spare time then none: the frames send the rest", kPictures, 3, false, kPictures + 3, 1, 2},
       {"on the game clock: nothing is sent", 99, 1, true, 1, 0, 0},
   };
-  engine->setLoadMode(LoadMode::MainThread);
-  scenes().setPicturesDecodedOverFrames(true);
-  scenes().setLoadStepBudget(std::chrono::nanoseconds(0));
+  decodeOverFrames(LoadMode::MainThread);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     scenes().setBackgroundLoadsOnGameClock(c.gameClock);
-    ASSERT_TRUE(scenes().loadNow("ticking"));
-    engine->resources().trim(0);
+    ASSERT_TRUE(tickingWithNothingDecoded());
     int frames = 0;
     bool inFrame = false;
     int spareCalls = 0, frameCalls = 0;
